@@ -1,0 +1,118 @@
+// The 80x25 character screen that everything is drawn on: cells of a character
+// code and an attribute, a write position, a current attribute, a cursor flag,
+// a key queue and pending beeps.  A pure model: it does no I/O.  The terminal
+// layer shows it and fills its key queue.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace cascadix {
+
+struct CellAttribute {
+    std::uint8_t foreground = 7;  // 0 to 15
+    std::uint8_t background = 0;  // 0 to 7
+    friend constexpr bool operator==(CellAttribute, CellAttribute) = default;
+};
+
+inline constexpr CellAttribute Normal{7, 0};
+inline constexpr CellAttribute Reverse{0, 7};
+inline constexpr CellAttribute Hidden{0, 0};
+
+struct Cell {
+    std::uint8_t character = ' ';
+    CellAttribute attribute = Normal;
+    friend constexpr bool operator==(Cell, Cell) = default;
+};
+
+// A (row, column) on the screen, both counted from 1.
+struct ScreenPosition {
+    int row = 1;
+    int column = 1;
+    friend constexpr bool operator==(ScreenPosition, ScreenPosition) = default;
+};
+
+// Key codes as pollKey delivers them.
+namespace keys {
+inline constexpr std::uint8_t Backspace = 8;
+inline constexpr std::uint8_t Tab = 9;
+inline constexpr std::uint8_t Enter = 13;
+inline constexpr std::uint8_t Esc = 27;
+inline constexpr std::uint8_t Space = 32;
+// Scan codes of extended keys, delivered after a 0 byte.
+inline constexpr std::uint8_t Up = 72;
+inline constexpr std::uint8_t Left = 75;
+inline constexpr std::uint8_t Right = 77;
+inline constexpr std::uint8_t Down = 80;
+}  // namespace keys
+
+class TextScreen {
+public:
+    static constexpr int Rows = 25;
+    static constexpr int Columns = 80;
+
+    TextScreen();
+
+    // Every cell becomes a blank in the current attribute; the write position
+    // goes to (1, 1).  The attribute and the cursor flag stay.
+    void clearScreen();
+    void setPosition(int row, int column, bool cursorShown);
+    void setAttribute(int foreground, int background);
+    void setAttribute(CellAttribute attribute);
+
+    // Text given as UTF-8 of code page 437 look-alikes; each character is one cell.
+    void writeText(std::string_view utf8);
+    // Text given as character codes.
+    void writeText(std::span<const std::uint8_t> codes);
+    void writeLine(std::string_view utf8);
+    void writeNumber(std::int16_t value);
+
+    std::uint8_t readCharacter(int row, int column) const;
+    void beep() { ++pendingBeeps_; ++beepCount_; }
+
+    // The oldest queued key: empty, one character code, or 0 and a scan code.
+    std::string pollKey();
+
+    // --- For the terminal layer and for tests ---------------------------------
+    void pushKey(std::string key) { keyQueue_.push_back(std::move(key)); }
+    bool hasKey() const { return !keyQueue_.empty(); }
+    std::size_t queuedKeys() const { return keyQueue_.size(); }
+
+    const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+    const std::array<Cell, Rows * Columns>& cells() const { return cells_; }
+    ScreenPosition position() const { return position_; }
+    CellAttribute attribute() const { return attribute_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    // Where the cursor shows: the write position, in column 80 while the
+    // position is in column 81.
+    ScreenPosition cursorPosition() const;
+
+    // Beeps made since the last call, for the renderer to sound.
+    int takeBeeps() { return std::exchange(pendingBeeps_, 0); }
+    // Every beep made since construction.
+    long beepCount() const { return beepCount_; }
+
+private:
+    static constexpr std::size_t index(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * Columns + (column - 1));
+    }
+    void lineEnd();
+    void beginWrite(std::size_t length);
+    void putCharacter(std::uint8_t code);
+
+    std::array<Cell, Rows * Columns> cells_{};
+    ScreenPosition position_{};
+    CellAttribute attribute_ = Normal;
+    bool cursorVisible_ = false;
+    std::deque<std::string> keyQueue_;
+    int pendingBeeps_ = 0;
+    long beepCount_ = 0;
+};
+
+}  // namespace cascadix
