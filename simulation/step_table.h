@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "cp437.h"
 #include "text_screen.h"
 
 namespace cascadix {
@@ -31,6 +34,75 @@ constexpr IndicatorSite siteOf(Signal signal) {
 
 // A LevelGlyph code, 0 to 9.
 using LevelGlyph = std::uint8_t;
+inline constexpr int LevelGlyphCount = 10;
+
+// One picture as it stands on the screen: the top (high) row over the bottom
+// (low) row, three cells each, one column per sub-step.
+struct LevelGlyphPicture {
+    std::string_view top;
+    std::string_view bottom;
+};
+
+// The ten pictures, indexed by code.  Levels are this sub-step, the next and
+// the one after it.
+inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> levelGlyphPictures{{
+    {"┐ ┌",    // 0  falling, low, rising
+     "└─┘"},
+    {" ┌─",    // 1  low, rising, high
+     "─┘ "},
+    {"┌──",    // 2  rising, high, high
+     "┘  "},
+    {"──┐",    // 3  high, high, falling
+     "  └"},
+    {"   ",    // 4  low, low, low
+     "───"},
+    {"┌─┐",    // 5  rising, high, falling
+     "┘ └"},
+    {"─┐ ",    // 6  high, falling, low
+     " └─"},
+    {"┐  ",    // 7  falling, low, low
+     "└──"},
+    {"  ┌",    // 8  low, low, rising
+     "──┘"},
+    {"───",    // 9  high, high, high
+     "   "},
+}};
+
+// Character codes of a picture: [row 0 top, 1 bottom][column 0 to 2].
+using LevelGlyphCells = std::array<std::array<std::uint8_t, 3>, 2>;
+
+namespace detail {
+constexpr std::array<std::uint8_t, 3> pictureRowCodes(std::string_view utf8) {
+    std::array<std::uint8_t, 3> codes{};
+    std::size_t pos = 0;
+    for (auto& code : codes) code = nextCp437(utf8, pos);
+    return codes;
+}
+
+constexpr std::array<LevelGlyphCells, LevelGlyphCount> buildLevelGlyphCells() {
+    std::array<LevelGlyphCells, LevelGlyphCount> cells{};
+    for (std::size_t code = 0; code < cells.size(); ++code) {
+        cells[code] = {pictureRowCodes(levelGlyphPictures[code].top),
+                       pictureRowCodes(levelGlyphPictures[code].bottom)};
+    }
+    return cells;
+}
+
+constexpr bool picturesAreThreeCellRows() {
+    for (const auto& picture : levelGlyphPictures) {
+        for (std::string_view row : {picture.top, picture.bottom}) {
+            if (!isCp437Text(row) || cellCount(row) != 3) return false;
+        }
+    }
+    return true;
+}
+}  // namespace detail
+
+static_assert(detail::picturesAreThreeCellRows(),
+              "every picture row is three code page 437 cells");
+
+inline constexpr std::array<LevelGlyphCells, LevelGlyphCount> levelGlyphCells =
+    detail::buildLevelGlyphCells();
 
 // One row per stepIndex 0 to 62, one code per Signal in index order.
 using StepTable = std::array<std::array<LevelGlyph, SignalCount>, StepCount>;
