@@ -25,7 +25,8 @@ void refresh(TextScreen& screen, BinaryText& binaryText) {
 // Columns 1 to 20 of a row: the readout and the blanks around it.
 std::string readoutRow(const TextScreen& screen, int row) {
     std::string text;
-    for (int column = 1; column <= 20; ++column) text += glyphUtf8(screen.readCharacter(row, column));
+    for (int column = 1; column <= 20; ++column)
+        text += glyphUtf8(screen.readCharacter(row, column));
     return text;
 }
 
@@ -38,6 +39,7 @@ struct ShownValue {
 };
 
 // The value shown at each step, with the ripple's transient values.
+// clang-format off
 constexpr std::array<ShownValue, 24> shownValues{{
     {0, 1, "0000", "0", "0 "},   {2, 4, "0001", "1", "1 "},   {5, 5, "0000", "0", "0 "},
     {6, 9, "0010", "2", "2 "},   {10, 12, "0011", "3", "3 "}, {13, 13, "0000", "0", "0 "},
@@ -48,6 +50,7 @@ constexpr std::array<ShownValue, 24> shownValues{{
     {46, 49, "1100", "C", "12"}, {50, 52, "1101", "D", "13"}, {53, 53, "1100", "C", "12"},
     {54, 57, "1110", "E", "14"}, {58, 60, "1111", "F", "15"}, {61, 62, "0000", "0", "0 "},
 }};
+// clang-format on
 
 // The three rows, columns 1 to 20, expected at every step.
 std::vector<std::array<std::string, 3>> expectedRowsByStep() {
@@ -136,10 +139,12 @@ TEST(CounterReadout, WritesInTheCurrentAttributeWithoutSettingOne) {
 
     EXPECT_EQ(screen.attribute(), Reverse);
     EXPECT_FALSE(screen.cursorVisible());
-    const std::array<int, 3> lastColumn{14, 11, 12};  // "Binary : 1111", "Hexadec: F", "Decimal: 15"
+    const std::array<int, 3> lastColumn{14, 11,
+                                        12};  // "Binary : 1111", "Hexadec: F", "Decimal: 15"
     for (int line = 0; line < 3; ++line) {
         for (int column = 1; column <= 16; ++column) {
-            const bool written = column >= 2 && column <= lastColumn[static_cast<std::size_t>(line)];
+            const bool written =
+                column >= 2 && column <= lastColumn[static_cast<std::size_t>(line)];
             EXPECT_EQ(screen.cell(Origin.row + line, column).attribute, written ? Reverse : Normal)
                 << "row " << Origin.row + line << ", column " << column;
         }

@@ -94,8 +94,7 @@ TEST(DrawLevelGlyph, EachCodeWritesItsSixCellsWhateverAttributeWasCurrent) {
     for (int code = 0; code < 10; ++code) {
         for (CellAttribute start : startAttributes) {
             SCOPED_TRACE("code " + std::to_string(code) + ", start " +
-                         std::to_string(start.foreground) + "/" +
-                         std::to_string(start.background));
+                         std::to_string(start.foreground) + "/" + std::to_string(start.background));
             const TextScreen before = markedScreen();
             TextScreen screen = before;
             screen.setPosition(1, 1, true);

@@ -15,10 +15,14 @@ enum class Level : std::uint8_t { High, Low, Rising, Falling };
 // The pair of cells, top over bottom, that shows one level in a picture column.
 constexpr std::array<std::uint8_t, 2> columnCells(Level level) {
     switch (level) {
-        case Level::High: return {196, ' '};
-        case Level::Low: return {' ', 196};
-        case Level::Rising: return {218, 217};
-        case Level::Falling: return {191, 192};
+        case Level::High:
+            return {196, ' '};
+        case Level::Low:
+            return {' ', 196};
+        case Level::Rising:
+            return {218, 217};
+        case Level::Falling:
+            return {191, 192};
     }
     return {0, 0};
 }

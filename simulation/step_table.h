@@ -45,6 +45,7 @@ struct LevelGlyphPicture {
 
 // The ten pictures, indexed by code.  Levels are this sub-step, the next and
 // the one after it.
+// clang-format off
 inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> levelGlyphPictures{{
     {"┐ ┌",    // 0  falling, low, rising
      "└─┘"},
@@ -67,6 +68,7 @@ inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> levelGlyphPictur
     {"───",    // 9  high, high, high
      "   "},
 }};
+// clang-format on
 
 // Character codes of a picture: [row 0 top, 1 bottom][column 0 to 2].
 using LevelGlyphCells = std::array<std::array<std::uint8_t, 3>, 2>;
@@ -98,8 +100,7 @@ constexpr bool picturesAreThreeCellRows() {
 }
 }  // namespace detail
 
-static_assert(detail::picturesAreThreeCellRows(),
-              "every picture row is three code page 437 cells");
+static_assert(detail::picturesAreThreeCellRows(), "every picture row is three code page 437 cells");
 
 inline constexpr std::array<LevelGlyphCells, LevelGlyphCount> levelGlyphCells =
     detail::buildLevelGlyphCells();

@@ -11,6 +11,7 @@ namespace cascadix {
 namespace {
 
 // Clock, FF1, FF2, FF3, FF4 for steps 0 to 62, as printed.
+// clang-format off
 constexpr std::array<std::array<int, SignalCount>, StepCount> printedTable{{
     {6, 1, 4, 4, 4}, {0, 2, 4, 4, 4}, {1, 9, 4, 4, 4}, {5, 3, 8, 4, 4},  //  0- 3
     {6, 6, 1, 4, 4}, {0, 7, 2, 4, 4}, {1, 4, 9, 4, 4}, {5, 8, 9, 4, 4},  //  4- 7
@@ -29,6 +30,7 @@ constexpr std::array<std::array<int, SignalCount>, StepCount> printedTable{{
     {6, 1, 9, 9, 9}, {0, 2, 9, 9, 9}, {1, 9, 9, 9, 9}, {5, 3, 3, 3, 3},  // 56-59
     {6, 6, 6, 6, 6}, {0, 7, 7, 7, 7}, {1, 4, 4, 4, 4},                   // 60-62
 }};
+// clang-format on
 
 TEST(StepTable, EveryRowMatchesThePrintedTable) {
     for (std::size_t step = 0; step < printedTable.size(); ++step) {
