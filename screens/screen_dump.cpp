@@ -1,0 +1,126 @@
+// Writing a TextScreen out as golden-file text, and comparing it with a golden.
+#include "screen_dump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "cp437.h"
+
+namespace cascadix::screen_dump {
+namespace {
+
+std::string twoDigits(int n) {
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+// Two lines: the tens of each column number, then the units.
+std::string columnRuler() {
+    std::string tens = "  |";
+    std::string units = "  |";
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        tens += c % 10 == 0 ? static_cast<char>('0' + c / 10) : ' ';
+        units += static_cast<char>('0' + c % 10);
+    }
+    return tens + "|\n" + units + "|\n";
+}
+
+template <typename RowText>
+std::string numberedRows(const TextScreen& screen, RowText rowText) {
+    std::string out = columnRuler();
+    for (int r = 1; r <= TextScreen::Rows; ++r) out += twoDigits(r) + "|" + rowText(screen, r) + "|\n";
+    return out;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+}  // namespace
+
+char attributeSymbol(CellAttribute attribute) {
+    if (attribute == Normal) return '.';
+    if (attribute == Reverse) return 'R';
+    if (attribute == Hidden) return 'H';
+    return '?';
+}
+
+std::string characterRow(const TextScreen& screen, int row) {
+    std::string out;
+    for (int c = 1; c <= TextScreen::Columns; ++c) out += glyphUtf8(screen.cell(row, c).character);
+    return out;
+}
+
+std::string attributeRow(const TextScreen& screen, int row) {
+    std::string out;
+    for (int c = 1; c <= TextScreen::Columns; ++c) out += attributeSymbol(screen.cell(row, c).attribute);
+    return out;
+}
+
+std::string dumpScreen(const TextScreen& screen) {
+    std::string out = "CASCADIX screen: 25 rows of 80 cells\n";
+    if (screen.cursorVisible()) {
+        const ScreenPosition at = screen.cursorPosition();
+        out += "cursor: visible at row " + std::to_string(at.row) + ", column " +
+               std::to_string(at.column) + "\n";
+    } else {
+        out += "cursor: hidden\n";
+    }
+    out += "characters:\n";
+    out += numberedRows(screen, characterRow);
+    out += "attributes: . Normal, R Reverse, H Hidden, ? other\n";
+    out += numberedRows(screen, attributeRow);
+    return out;
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string describeDifferences(std::string_view expected, std::string_view actual) {
+    if (expected == actual) return {};
+    const auto want = splitLines(expected);
+    const auto got = splitLines(actual);
+    std::ostringstream out;
+    const std::size_t lines = std::max(want.size(), got.size());
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string_view w = i < want.size() ? want[i] : "<no line>";
+        const std::string_view g = i < got.size() ? got[i] : "<no line>";
+        if (w != g) out << "line " << i + 1 << ":\n  expected " << w << "\n  actual   " << g << "\n";
+    }
+    std::string report = out.str();
+    // Same lines, different line ends (a missing or extra final newline).
+    return report.empty() ? "the texts differ only in their line ends\n" : report;
+}
+
+std::string compareWithGolden(const TextScreen& screen, const std::filesystem::path& golden) {
+    const std::string actual = dumpScreen(screen);
+    const char* update = std::getenv("CASCADIX_UPDATE_GOLDEN");
+    if (update != nullptr && *update != '\0') {
+        std::ofstream out(golden, std::ios::binary | std::ios::trunc);
+        out << actual;
+        if (!out) return "could not write " + golden.string() + "\n";
+        std::fprintf(stderr, "rewrote golden file %s\n", golden.string().c_str());
+        return {};
+    }
+    const auto expected = readTextFile(golden);
+    if (!expected) return "cannot read golden file " + golden.string() + "\n";
+    const std::string differences = describeDifferences(*expected, actual);
+    if (differences.empty()) return {};
+    return "screen differs from " + golden.string() + "\n" + differences;
+}
+
+}  // namespace cascadix::screen_dump
