@@ -1,0 +1,185 @@
+// The key decoder against tables of byte sequences and silences: every form a
+// terminal sends for a key, split reads, bursts, Alt keys, UTF-8 and garbage.
+#include "key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cascadix {
+namespace {
+
+using namespace std::chrono_literals;
+using Silence = std::chrono::milliseconds;
+using Step = std::variant<std::string, Silence>;
+
+std::string key(int code) { return std::string(1, static_cast<char>(code)); }
+std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+const std::string Unknown = ext(UnknownScanCode);
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> keys;
+};
+
+std::vector<std::string> run(const std::vector<Step>& steps, KeyDecoder& decoder) {
+    for (const Step& step : steps) {
+        if (const auto* bytes = std::get_if<std::string>(&step)) {
+            decoder.feed(*bytes);
+        } else {
+            decoder.elapse(std::get<Silence>(step));
+        }
+    }
+    return decoder.takeKeys();
+}
+
+std::string printable(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        out += '[';
+        for (unsigned char c : k) out += std::to_string(c) + ' ';
+        out += ']';
+    }
+    return out;
+}
+
+void check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        const auto got = run(c.steps, decoder);
+        EXPECT_EQ(printable(got), printable(c.keys)) << c.name;
+        EXPECT_FALSE(decoder.pending()) << c.name;
+    }
+}
+
+TEST(KeyDecoder, OrdinaryAndControlKeys) {
+    check({
+        {"letter", {"a"}, {key('a')}},
+        {"DEL is Backspace", {"\x7f"}, {key(8)}},
+        {"BS is Backspace", {"\b"}, {key(8)}},
+        {"Enter", {"\r"}, {key(13)}},
+        {"Tab", {"\t"}, {key(9)}},
+        {"Ctrl+C", {"\x03"}, {key(3)}},
+        {"Ctrl+Z", {"\x1a"}, {key(26)}},
+        {"Ctrl+backslash", {"\x1c"}, {key(28)}},
+        {"Ctrl+S", {"\x13"}, {key(19)}},
+        {"Ctrl+Q", {"\x11"}, {key(17)}},
+        {"Ctrl+@ is never a bare 0", {std::string(1, '\0')}, {ext(3)}},
+        {"burst keeps order", {"ab\x1b[Cc\x7f "}, {key('a'), key('b'), ext(77), key('c'), key(8), key(' ')}},
+    });
+}
+
+TEST(KeyDecoder, CursorKeysInCsiAndSs3Forms) {
+    check({
+        {"Up", {"\x1b[A", "\x1bOA"}, {ext(72), ext(72)}},
+        {"Down", {"\x1b[B", "\x1bOB"}, {ext(80), ext(80)}},
+        {"Right", {"\x1b[C", "\x1bOC"}, {ext(77), ext(77)}},
+        {"Left", {"\x1b[D", "\x1bOD"}, {ext(75), ext(75)}},
+        {"Home", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}, {ext(71), ext(71), ext(71), ext(71)}},
+        {"End", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}, {ext(79), ext(79), ext(79), ext(79)}},
+        {"PgUp PgDn", {"\x1b[5~", "\x1b[6~"}, {ext(73), ext(81)}},
+        {"Ins Del", {"\x1b[2~", "\x1b[3~"}, {ext(82), ext(83)}},
+        {"Shift+Right is Right", {"\x1b[1;2C"}, {ext(77)}},
+        {"Ctrl+Right", {"\x1b[1;5C"}, {ext(116)}},
+        {"Alt+Left", {"\x1b[1;3D"}, {ext(155)}},
+        {"Ctrl+Del", {"\x1b[3;5~"}, {ext(147)}},
+        {"Shift+Tab", {"\x1b[Z"}, {ext(15)}},
+        {"keypad Enter in application mode", {"\x1bOM"}, {key(13)}},
+    });
+}
+
+TEST(KeyDecoder, FunctionKeysInXtermVt220AndLinuxForms) {
+    const std::vector<std::string> xterm = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"};
+    const std::vector<std::string> vt220 = {"\x1b[11~", "\x1b[12~", "\x1b[13~", "\x1b[14~",
+                                            "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
+                                            "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
+    const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E"};
+    const int scan[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < xterm.size(); ++i) cases.push_back({"xterm F1-F4", {xterm[i]}, {ext(scan[i])}});
+    for (std::size_t i = 0; i < vt220.size(); ++i) cases.push_back({"VT220 F1-F12", {vt220[i]}, {ext(scan[i])}});
+    for (std::size_t i = 0; i < linux.size(); ++i) cases.push_back({"Linux F1-F5", {linux[i]}, {ext(scan[i])}});
+    cases.push_back({"Shift+F5", {"\x1b[15;2~"}, {ext(88)}});
+    cases.push_back({"Ctrl+F1 xterm", {"\x1b[1;5P"}, {ext(94)}});
+    cases.push_back({"Alt+F12", {"\x1b[24;3~"}, {ext(140)}});
+    check(cases);
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsForSilence) {
+    check({
+        {"lone ESC after the delay", {"\x1b", Silence(KeyDecoder::EscapeDelay)}, {key(27)}},
+        {"silence adds up", {"\x1b", 10ms, 10ms, 10ms}, {key(27)}},
+        {"ESC then sequence in a later read", {"\x1b", 10ms, "[C"}, {ext(77)}},
+        {"sequence split in three reads", {"\x1b", "[1;", "5C"}, {ext(116)}},
+        {"two ESCs", {"\x1b\x1b", 30ms}, {key(27), key(27)}},
+        {"ESC then arrow", {"\x1b\x1b[A"}, {key(27), ext(72)}},
+        {"ESC, silence, letter", {"\x1b", 30ms, "x"}, {key(27), key('x')}},
+        {"keys before a lone ESC come at once", {"ab\x1b", 30ms}, {key('a'), key('b'), key(27)}},
+    });
+
+    KeyDecoder decoder;
+    decoder.feed("a\x1b");
+    EXPECT_EQ(decoder.takeKeys(), std::vector<std::string>{key('a')});
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.untilResolved(), KeyDecoder::Duration(KeyDecoder::EscapeDelay));
+    decoder.elapse(KeyDecoder::EscapeDelay - 1ms);
+    EXPECT_TRUE(decoder.takeKeys().empty()) << "Esc must not come before the delay";
+    EXPECT_EQ(decoder.untilResolved(), KeyDecoder::Duration(1ms));
+    decoder.feed("[");  // a byte restarts the silence
+    decoder.elapse(KeyDecoder::EscapeDelay - 1ms);
+    EXPECT_TRUE(decoder.pending());
+    decoder.feed("D");
+    EXPECT_EQ(decoder.takeKeys(), std::vector<std::string>{ext(75)});
+    EXPECT_LE(KeyDecoder::EscapeDelay, 50ms);
+}
+
+TEST(KeyDecoder, AltKeysAreOneExtendedKey) {
+    check({
+        {"Alt+x", {"\x1bx"}, {ext(45)}},
+        {"Alt+X", {"\x1bX"}, {ext(45)}},
+        {"Alt+q and Alt+m", {"\x1bq\x1bm"}, {ext(16), ext(50)}},
+        {"Alt+1 and Alt+0", {"\x1b" "1\x1b" "0"}, {ext(120), ext(129)}},
+        {"Alt+Backspace", {"\x1b\x7f"}, {ext(14)}},
+        {"Alt+Enter", {"\x1b\r"}, {ext(28)}},
+        {"Alt+[ alone", {"\x1b[", 30ms}, {ext(26)}},
+        {"Alt+O alone", {"\x1bO", 30ms}, {ext(24)}},
+        {"Alt with a UTF-8 character", {"\x1b\xc3\xa9"}, {Unknown}},
+        {"Alt with an unmapped symbol", {"\x1b!"}, {Unknown}},
+    });
+}
+
+TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
+    check({
+        {"unknown tilde key", {"\x1b[99~x"}, {Unknown, key('x')}},
+        {"private CSI", {"\x1b[?1;2cx"}, {Unknown, key('x')}},
+        {"CSI with intermediate", {"\x1b[1 qx"}, {Unknown, key('x')}},
+        {"unknown SS3", {"\x1bOzx"}, {Unknown, key('x')}},
+        {"keypad 5", {"\x1b[E"}, {Unknown}},
+        {"incomplete CSI then silence", {"\x1b[1;", 30ms, "x"}, {Unknown, key('x')}},
+        {"control byte breaks a CSI", {"\x1b[1\x03"}, {Unknown, key(3)}},
+        {"overlong garbage is dropped", {"\x1b[" + std::string(100, '1')}, {Unknown}},
+    });
+}
+
+TEST(KeyDecoder, Utf8CharactersAreOneKey) {
+    check({
+        {"e acute is code 130", {"\xc3\xa9"}, {key(130)}},
+        {"box corner is code 191", {"\xe2\x94\x90"}, {key(191)}},
+        {"block is code 219", {"\xe2\x96\x88"}, {key(219)}},
+        {"split over reads", {"\xe2", "\x94", "\x90"}, {key(191)}},
+        {"outside code page 437", {"\xe2\x82\xac"}, {Unknown}},
+        {"four-byte character", {"\xf0\x9f\x98\x80"}, {Unknown}},
+        {"cut short by ASCII", {"\xe2\x94" "a"}, {Unknown, key('a')}},
+        {"cut short by silence", {"\xe2\x94", 30ms}, {Unknown}},
+        {"stray continuation byte", {"\x80" "a"}, {Unknown, key('a')}},
+        {"byte that cannot lead", {"\xff"}, {Unknown}},
+        {"overlong form", {"\xc0\xaf"}, {Unknown, Unknown}},
+    });
+}
+
+}  // namespace
+}  // namespace cascadix

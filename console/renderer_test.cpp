@@ -1,0 +1,158 @@
+// The renderer's bytes: nothing for an unchanged frame, the shortest moves,
+// colours and cursor sent only on change, Hidden as a blank, the too-small
+// notice, beeps, and the hand-back sequence.
+#include "renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace cascadix {
+namespace {
+
+constexpr TerminalSize Fits{80, 25};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen.setAttribute(Normal);
+        screen.clearScreen();
+        first = renderer.render(screen, 0, Fits);
+    }
+    std::string frame(TerminalSize size = Fits) { return renderer.render(screen, screen.takeBeeps(), size); }
+    void put(int row, int column, std::string_view text, CellAttribute attribute = Normal) {
+        screen.setPosition(row, column, false);
+        screen.setAttribute(attribute);
+        screen.writeText(text);
+        screen.setAttribute(Normal);
+    }
+
+    TextScreen screen;
+    Renderer renderer;
+    std::string first;
+};
+
+TEST_F(RendererTest, FirstFrameClearsAndPaintsEveryCellInExplicitColours) {
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
+    // 2000 blanks, one colour setting, no moves: the cells follow each other
+    // except after column 80.
+    EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 2000);
+    EXPECT_NE(first.find("\x1b[?25l"), std::string::npos) << "cursor hidden";
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'm'), 2) << "reset, then one colour setting";
+}
+
+TEST_F(RendererTest, UnchangedFrameSendsNothing) {
+    EXPECT_EQ(frame(), "");
+    // Changes that leave the terminal's picture as it is send nothing either.
+    put(3, 3, "┐", Hidden);  // hidden text over a blank still shows a blank
+    screen.setPosition(9, 9, false);
+    EXPECT_EQ(frame(), "");
+}
+
+TEST_F(RendererTest, SingleCellIsOneMoveAndOneGlyph) {
+    put(5, 10, "x");
+    EXPECT_EQ(frame(), "\x1b[5;10Hx");
+    put(12, 1, "│");
+    EXPECT_EQ(frame(), "\x1b[12H\xe2\x94\x82");
+}
+
+TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
+    put(3, 3, "ab");
+    put(3, 6, "c");  // one unchanged blank between: resent rather than moved over
+    put(3, 20, "d");
+    EXPECT_EQ(frame(), "\x1b[3;3Hab c\x1b[13Cd");
+
+    put(7, 5, "RR", Reverse);
+    put(7, 7, "N");
+    put(8, 1, "R", Reverse);
+    EXPECT_EQ(frame(), "\x1b[7;5H\x1b[30;47mRR\x1b[37;40mN\x1b[8H\x1b[30;47mR");
+    put(8, 2, "S", Reverse);
+    EXPECT_EQ(frame(), "S") << "pen and position still known";
+}
+
+TEST_F(RendererTest, HiddenShowsABlankNeverTheGlyph) {
+    put(4, 4, "┐", Reverse);
+    ASSERT_EQ(frame(), "\x1b[4;4H\x1b[30;47m\xe2\x94\x90");
+    put(4, 4, "┐", Hidden);
+    EXPECT_EQ(frame(), "\x1b[4;4H\x1b[37;40m ");
+    put(4, 4, "┐", Reverse);
+    EXPECT_EQ(frame(), "\x1b[4;4H\x1b[30;47m\xe2\x94\x90");
+}
+
+TEST_F(RendererTest, AfterTheLastColumnTheNextMoveIsAbsolute) {
+    put(2, 80, "x");
+    put(3, 1, "y");
+    EXPECT_EQ(frame(), "\x1b[2;80Hx\x1b[3Hy");
+}
+
+TEST_F(RendererTest, CursorShownAsUnderlineAtItsPositionAndHiddenAgain) {
+    screen.setPosition(25, 67, true);
+    EXPECT_EQ(frame(), "\x1b[25;67H\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(frame(), "");
+    screen.setPosition(25, 67, true);
+    screen.writeText("ab");  // the cursor follows the write position
+    EXPECT_EQ(frame(), "ab");
+    screen.setPosition(1, 1, false);
+    EXPECT_EQ(frame(), "\x1b[?25l");
+}
+
+TEST_F(RendererTest, BeepsAreBelBytes) {
+    screen.beep();
+    screen.beep();
+    EXPECT_EQ(frame(), "\a\a");
+    EXPECT_EQ(frame(), "");
+}
+
+TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough) {
+    put(10, 10, "keep");
+    const std::string notice = frame({40, 10});
+    EXPECT_NE(notice.find("need 80x25, have 40x10"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("keep"), std::string::npos);
+    EXPECT_EQ(frame({40, 10}), "");
+    EXPECT_NE(frame({79, 25}).find("have 79x25"), std::string::npos);
+
+    const std::string back = frame({100, 40});
+    EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "full repaint";
+    EXPECT_NE(back.find("keep"), std::string::npos);
+    EXPECT_EQ(frame({100, 40}), "");
+}
+
+TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
+    for (TerminalSize size : {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3}}) {
+        const std::string notice = frame(size);
+        // Every line of text starts inside the terminal and fits in its width.
+        for (std::size_t at = notice.find("\x1b["); at != std::string::npos; at = notice.find("\x1b[", at + 1)) {
+            int row = 0, column = 0;
+            char final = 0;
+            if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 && final == 'H') {
+                EXPECT_GE(row, 1);
+                EXPECT_LE(row, size.rows);
+                EXPECT_GE(column, 1);
+                const std::size_t textAt = notice.find('H', at) + 1;
+                const std::size_t textEnd = std::min(notice.find('\x1b', textAt), notice.size());
+                EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns) << size.columns;
+            }
+        }
+    }
+}
+
+TEST_F(RendererTest, InvalidateRepaintsEverything) {
+    renderer.invalidate();
+    EXPECT_EQ(frame(), first);
+}
+
+TEST_F(RendererTest, RestoreResetsColoursClearsAndShowsTheCursorInItsOwnShape) {
+    std::string bytes;
+    renderer.restore(bytes);
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2J\x1b[?25h") << "cursor shape never touched";
+    screen.setPosition(1, 1, true);
+    frame();
+    bytes.clear();
+    renderer.restore(bytes);
+    EXPECT_EQ(bytes, Renderer::FullRestore);
+}
+
+}  // namespace
+}  // namespace cascadix
