@@ -18,12 +18,13 @@ struct DiagramLine {
     std::size_t trailingBlanks;
 };
 
-constexpr int FirstRow = 11;
+constexpr int firstRow = 11;
 
 // Each line is written from column 1.  The blanks are part of the picture: the
 // level indicators, their labels, the readout and the clock count are written
 // into the blank cells later.
-constexpr DiagramLine Circuit[] = {
+// clang-format off
+constexpr DiagramLine circuit[] = {
     {"          ┌─────────────────────────────────────────────────────────┐", 69, 10, 0},  // row 11
     {"              ────────────┐                                         │", 69, 14, 0},  // row 12
     {"                          █ LSB         █             █             █ MSB ", 74, 26, 1},  // row 13
@@ -39,40 +40,45 @@ constexpr DiagramLine Circuit[] = {
     {"       1 ┌── ─█─────────────█─────────────█─────────────█─      ", 64, 7, 6},  // row 23
     {"       0 ┘                                                     ", 63, 7, 53},  // row 24
 };
-constexpr std::size_t CircuitRows = std::size(Circuit);
+// clang-format on
+constexpr std::size_t circuitRows = std::size(circuit);
 
-static_assert(CircuitRows == 14);
+static_assert(circuitRows == 14);
 static_assert([] {
-    for (const DiagramLine& line : Circuit) {
-        if (!fixed_text::hasShape(line.text, line.cells, line.leadingBlanks,
-                                  line.trailingBlanks))
+    for (const DiagramLine& line : circuit) {
+        if (!fixed_text::hasShape(line.text, line.cells, line.leadingBlanks, line.trailingBlanks)) {
             return false;
+        }
     }
     return true;
 }());
 
-constexpr std::string_view HelpLine =
+// clang-format off
+constexpr std::string_view helpLine =
     " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield ";  // row 25
+// clang-format on
 
-static_assert(fixed_text::hasShape(HelpLine, 80, 1, 1));
-static_assert(HelpLine.substr(57, 22) == "Brackenhallowmirefield");  // columns 58 to 79
-static_assert(HelpLine.substr(48, 9) == "Backup   ");                // columns 49 to 57
+static_assert(fixed_text::hasShape(helpLine, 80, 1, 1));
+static_assert(helpLine.substr(57, 22) == "Brackenhallowmirefield");  // columns 58 to 79
+static_assert(helpLine.substr(48, 9) == "Backup   ");                // columns 49 to 57
 
 }  // namespace
 
 void drawCircuitDiagram(TextScreen& screen) {
-    screen.setPosition(FirstRow, 1, false);
+    screen.setPosition(firstRow, 1, false);
     screen.setAttribute(Normal);
     // Rows 11 to 23 end with a line end, row 24 without: no scroll.
-    for (std::size_t i = 0; i + 1 < CircuitRows; ++i) screen.writeLine(Circuit[i].text);
-    screen.writeText(Circuit[CircuitRows - 1].text);
+    for (std::size_t i = 0; i + 1 < circuitRows; ++i) {
+        screen.writeLine(circuit[i].text);
+    }
+    screen.writeText(circuit[circuitRows - 1].text);
 }
 
 void drawHelpLine(TextScreen& screen) {
     screen.setPosition(TextScreen::Rows, 1, false);
     screen.setAttribute(Reverse);
     // Ends in column 80: the write position stands in column 81, nothing scrolls.
-    screen.writeText(HelpLine);
+    screen.writeText(helpLine);
     screen.setAttribute(Normal);
 }
 

@@ -62,7 +62,9 @@ TEST(CircuitDiagram, WritesEveryBlankOfItsStringsAndNothingBeyond) {
     }
     EXPECT_EQ(screen.readCharacter(24, 8), '0');
     EXPECT_EQ(screen.readCharacter(24, 10), 217);  // ┘
-    for (int c = 11; c <= 63; ++c) EXPECT_EQ(screen.readCharacter(24, c), ' ') << "column " << c;
+    for (int c = 11; c <= 63; ++c) {
+        EXPECT_EQ(screen.readCharacter(24, c), ' ') << "column " << c;
+    }
 }
 
 // The cells into which the level indicators with their labels, the readout
@@ -72,7 +74,7 @@ struct LiveArea {
     int firstRow, lastRow, firstColumn, lastColumn;
 };
 
-constexpr LiveArea LiveAreas[] = {
+constexpr LiveArea liveAreas[] = {
     {"clock indicator and labels", 17, 18, 8, 11},
     {"FF1 indicator and labels", 13, 14, 22, 25},
     {"FF2 indicator and labels", 13, 14, 36, 39},
@@ -87,7 +89,7 @@ constexpr LiveArea LiveAreas[] = {
 TEST(CircuitDiagram, LeavesTheLiveValueCellsBlank) {
     TextScreen screen = markedScreen();
     drawCircuitDiagram(screen);
-    for (const LiveArea& area : LiveAreas) {
+    for (const LiveArea& area : liveAreas) {
         for (int r = area.firstRow; r <= area.lastRow; ++r) {
             for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
                 EXPECT_EQ(screen.readCharacter(r, c), ' ')

@@ -19,9 +19,10 @@ TEST(MainScreen, FixedDrawingsAtStep0MatchTheGoldenScreen) {
     drawTimingDiagram(screen);
     drawHelpLine(screen);
     moveRevealCursor(screen, 0);
-    EXPECT_EQ(screen_dump::compareWithGolden(
-                  screen, std::filesystem::path(CASCADIX_SCREENS_GOLDEN_DIR) / "main_screen_step0.txt"),
-              "");
+    EXPECT_EQ(
+        screen_dump::compareWithGolden(
+            screen, std::filesystem::path(CASCADIX_SCREENS_GOLDEN_DIR) / "main_screen_step0.txt"),
+        "");
     EXPECT_EQ(screen.attribute(), Normal);
 }
 

@@ -32,7 +32,9 @@ std::string columnRuler() {
 template <typename RowText>
 std::string numberedRows(const TextScreen& screen, RowText rowText) {
     std::string out = columnRuler();
-    for (int r = 1; r <= TextScreen::Rows; ++r) out += twoDigits(r) + "|" + rowText(screen, r) + "|\n";
+    for (int r = 1; r <= TextScreen::Rows; ++r) {
+        out += twoDigits(r) + "|" + rowText(screen, r) + "|\n";
+    }
     return out;
 }
 
@@ -41,7 +43,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     while (!text.empty()) {
         const auto end = text.find('\n');
         lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos) {
+            break;
+        }
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -50,21 +54,31 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }  // namespace
 
 char attributeSymbol(CellAttribute attribute) {
-    if (attribute == Normal) return '.';
-    if (attribute == Reverse) return 'R';
-    if (attribute == Hidden) return 'H';
+    if (attribute == Normal) {
+        return '.';
+    }
+    if (attribute == Reverse) {
+        return 'R';
+    }
+    if (attribute == Hidden) {
+        return 'H';
+    }
     return '?';
 }
 
 std::string characterRow(const TextScreen& screen, int row) {
     std::string out;
-    for (int c = 1; c <= TextScreen::Columns; ++c) out += glyphUtf8(screen.cell(row, c).character);
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        out += glyphUtf8(screen.cell(row, c).character);
+    }
     return out;
 }
 
 std::string attributeRow(const TextScreen& screen, int row) {
     std::string out;
-    for (int c = 1; c <= TextScreen::Columns; ++c) out += attributeSymbol(screen.cell(row, c).attribute);
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        out += attributeSymbol(screen.cell(row, c).attribute);
+    }
     return out;
 }
 
@@ -86,12 +100,16 @@ std::string dumpScreen(const TextScreen& screen) {
 
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        return std::nullopt;
+    }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string describeDifferences(std::string_view expected, std::string_view actual) {
-    if (expected == actual) return {};
+    if (expected == actual) {
+        return {};
+    }
     const auto want = splitLines(expected);
     const auto got = splitLines(actual);
     std::ostringstream out;
@@ -99,7 +117,9 @@ std::string describeDifferences(std::string_view expected, std::string_view actu
     for (std::size_t i = 0; i < lines; ++i) {
         const std::string_view w = i < want.size() ? want[i] : "<no line>";
         const std::string_view g = i < got.size() ? got[i] : "<no line>";
-        if (w != g) out << "line " << i + 1 << ":\n  expected " << w << "\n  actual   " << g << "\n";
+        if (w != g) {
+            out << "line " << i + 1 << ":\n  expected " << w << "\n  actual   " << g << "\n";
+        }
     }
     std::string report = out.str();
     // Same lines, different line ends (a missing or extra final newline).
@@ -112,14 +132,20 @@ std::string compareWithGolden(const TextScreen& screen, const std::filesystem::p
     if (update != nullptr && *update != '\0') {
         std::ofstream out(golden, std::ios::binary | std::ios::trunc);
         out << actual;
-        if (!out) return "could not write " + golden.string() + "\n";
+        if (!out) {
+            return "could not write " + golden.string() + "\n";
+        }
         std::fprintf(stderr, "rewrote golden file %s\n", golden.string().c_str());
         return {};
     }
     const auto expected = readTextFile(golden);
-    if (!expected) return "cannot read golden file " + golden.string() + "\n";
+    if (!expected) {
+        return "cannot read golden file " + golden.string() + "\n";
+    }
     const std::string differences = describeDifferences(*expected, actual);
-    if (differences.empty()) return {};
+    if (differences.empty()) {
+        return {};
+    }
     return "screen differs from " + golden.string() + "\n" + differences;
 }
 

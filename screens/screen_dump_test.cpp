@@ -39,14 +39,25 @@ TEST(ScreenDump, ReportsEachKindOfChangeOnItsRow) {
         std::function<void(TextScreen&)> apply;
         const char* reportedLine;
     } changes[] = {
-        {"one character", [](TextScreen& s) { s.setPosition(17, 40, false); s.writeText("x"); },
+        {"one character",
+         [](TextScreen& s) {
+             s.setPosition(17, 40, false);
+             s.writeText("x");
+         },
          "17|"},
         {"one attribute",
          [](TextScreen& s) {
-             s.setPosition(25, 80, false); s.setAttribute(Reverse); s.writeText(" ");
+             s.setPosition(25, 80, false);
+             s.setAttribute(Reverse);
+             s.writeText(" ");
          },
          "25|"},
-        {"a hidden character", [](TextScreen& s) { s.setPosition(3, 1, false); s.setAttribute(Hidden); s.writeText("┌"); },
+        {"a hidden character",
+         [](TextScreen& s) {
+             s.setPosition(3, 1, false);
+             s.setAttribute(Hidden);
+             s.writeText("┌");
+         },
          "03|┌"},
         {"the cursor shown", [](TextScreen& s) { s.setPosition(25, 67, true); },
          "cursor: visible at row 25, column 67"},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -21,9 +22,9 @@ namespace {
 using screen_dump::attributeRow;
 using screen_dump::characterRow;
 
-constexpr int DiagramRows = 10;
-constexpr int FirstWaveformColumn = 11;
-constexpr int WaveformColumns = 63;
+constexpr int diagramRows = 10;
+constexpr int firstWaveformColumn = 11;
+constexpr int waveformColumns = 63;
 
 // The main screen as the loop has it before the first step: cleared, and the
 // diagram laid down (the rest of the main screen is not needed here).
@@ -40,7 +41,9 @@ void walk(TextScreen& screen, int from, int to) {
     const int direction = to >= from ? 1 : -1;
     for (int s = from;; s += direction) {
         moveRevealCursor(screen, static_cast<std::int16_t>(s));
-        if (s == to) break;
+        if (s == to) {
+            break;
+        }
     }
 }
 
@@ -61,7 +64,9 @@ std::array<std::array<Level, 62>, 5> rippleLevels() {
     std::array<std::array<Level, 62>, 5> levels{};
     constexpr std::array<Level, 4> clockPeriod{Level::High, Level::Falling, Level::Low,
                                                Level::Rising};
-    for (int s = 0; s < 62; ++s) levels[0][s] = clockPeriod[s % 4];
+    for (int s = 0; s < 62; ++s) {
+        levels[0][s] = clockPeriod[s % 4];
+    }
     for (int k = 1; k < 5; ++k) {
         bool high = false;
         for (int s = 0; s < 62; ++s) {
@@ -78,10 +83,14 @@ std::array<std::array<Level, 62>, 5> rippleLevels() {
 
 std::pair<std::string, std::string> cellsOf(Level level) {
     switch (level) {
-        case Level::High: return {"─", " "};
-        case Level::Low: return {" ", "─"};
-        case Level::Rising: return {"┌", "┘"};
-        case Level::Falling: return {"┐", "└"};
+        case Level::High:
+            return {"─", " "};
+        case Level::Low:
+            return {" ", "─"};
+        case Level::Rising:
+            return {"┌", "┘"};
+        case Level::Falling:
+            return {"┐", "└"};
     }
     return {};
 }
@@ -93,7 +102,7 @@ TEST(TimingDiagram, TracesFollowTheRippleRuleAndStep62IsBlank) {
         const int top = 2 * signal + 1;
         for (int s = 0; s < 62; ++s) {
             const auto [upper, lower] = cellsOf(levels[signal][s]);
-            const int column = FirstWaveformColumn + s;
+            const int column = firstWaveformColumn + s;
             EXPECT_EQ(glyphUtf8(screen.readCharacter(top, column)), upper)
                 << "signal " << signal << ", step " << s;
             EXPECT_EQ(glyphUtf8(screen.readCharacter(top + 1, column)), lower)
@@ -109,7 +118,7 @@ TEST(TimingDiagram, LabelsAreNormalTheRestHiddenAndOnlyColumns1To73Written) {
     screen.clearScreen();
     // Rows 1 to 10 filled with '#': the strings cover columns 1 to 73, blanks
     // included, and columns 74 to 80 keep their '#'.  Row 11 is not touched.
-    for (int row = 1; row <= DiagramRows; ++row) {
+    for (int row = 1; row <= diagramRows; ++row) {
         screen.setPosition(row, 1, false);
         screen.writeText(std::string(80, '#'));
     }
@@ -121,13 +130,14 @@ TEST(TimingDiagram, LabelsAreNormalTheRestHiddenAndOnlyColumns1To73Written) {
     EXPECT_EQ(characterRow(screen, 2).substr(0, 9), "    Clock");
     EXPECT_EQ(characterRow(screen, 10).substr(0, 10), "    FF4(Q)");
     EXPECT_EQ(attributeRow(screen, 1), std::string(73, 'H') + std::string(7, '.'));
-    EXPECT_EQ(attributeRow(screen, 2), std::string(9, '.') + std::string(64, 'H') + std::string(7, '.'));
-    for (int row = 3; row <= DiagramRows; ++row) {
+    EXPECT_EQ(attributeRow(screen, 2),
+              std::string(9, '.') + std::string(64, 'H') + std::string(7, '.'));
+    for (int row = 3; row <= diagramRows; ++row) {
         const std::string left(10, row % 2 == 0 ? '.' : 'H');
         EXPECT_EQ(attributeRow(screen, row), left + std::string(63, 'H') + std::string(7, '.'))
             << "row " << row;
     }
-    for (int row = 1; row <= DiagramRows; ++row) {
+    for (int row = 1; row <= diagramRows; ++row) {
         const std::string text = characterRow(screen, row);
         const std::size_t firstKept = text.find('#');
         ASSERT_NE(firstKept, std::string::npos) << "row " << row;
@@ -146,7 +156,9 @@ TEST(TimingDiagram, LabelsAreNormalTheRestHiddenAndOnlyColumns1To73Written) {
 // example {{'.', 3}, {'R', 1}, {'H', 58}, {'.', 1}}.
 std::string columns(std::initializer_list<std::pair<char, int>> runs) {
     std::string out;
-    for (auto [symbol, count] : runs) out.append(static_cast<std::size_t>(count), symbol);
+    for (auto [symbol, count] : runs) {
+        out.append(static_cast<std::size_t>(count), symbol);
+    }
     return out;
 }
 
@@ -169,14 +181,19 @@ struct RevealCase {
     std::string waveform;  // columns 11 to 73
 };
 
+// gtest finds a case's printer by this name.
+void PrintTo(const RevealCase& c, std::ostream* os) {  // NOLINT(readability-identifier-naming)
+    *os << c.name;
+}
+
 class RevealCursor : public ::testing::TestWithParam<RevealCase> {};
 
 TEST_P(RevealCursor, AttributeMapOfRows1To10) {
     const RevealCase& c = GetParam();
-    ASSERT_EQ(c.waveform.size(), static_cast<std::size_t>(WaveformColumns));
+    ASSERT_EQ(c.waveform.size(), static_cast<std::size_t>(waveformColumns));
     TextScreen screen = laidDown();
     c.steps(screen);
-    for (int row = 1; row <= DiagramRows; ++row) {
+    for (int row = 1; row <= diagramRows; ++row) {
         EXPECT_EQ(attributeRow(screen, row), expectedRow(row, c.waveform)) << "row " << row;
     }
     EXPECT_EQ(screen.attribute(), Normal);
@@ -240,8 +257,8 @@ TEST(RevealCursor, StepOutsideTheRangeActsAsStep0) {
     walk(asZero, 0, 7);
     TextScreen outside = asZero;
     moveRevealCursor(asZero, 0);
-    for (std::int16_t step : {std::int16_t{-1}, std::int16_t{63}, std::int16_t{-2}, std::int16_t{100},
-                              std::int16_t{32767}, std::int16_t{-32768}}) {
+    for (std::int16_t step : {std::int16_t{-1}, std::int16_t{63}, std::int16_t{-2},
+                              std::int16_t{100}, std::int16_t{32767}, std::int16_t{-32768}}) {
         TextScreen screen = outside;
         moveRevealCursor(screen, step);
         EXPECT_EQ(screen.cells(), asZero.cells()) << "step " << step;
@@ -281,15 +298,15 @@ TEST(RevealCursor, RandomMovesChangeOnlyWaveformAttributes) {
             countReset(screen);
             step = 1;
         }
-        for (int r = 1; r <= DiagramRows; ++r) {
-            ASSERT_EQ(screen.cell(r, FirstWaveformColumn + step).attribute, Reverse)
+        for (int r = 1; r <= diagramRows; ++r) {
+            ASSERT_EQ(screen.cell(r, firstWaveformColumn + step).attribute, Reverse)
                 << "move " << move << ", row " << r;
         }
         for (int r = 1; r <= TextScreen::Rows; ++r) {
             for (int c = 1; c <= TextScreen::Columns; ++c) {
                 ASSERT_EQ(screen.cell(r, c).character, before.cell(r, c).character)
                     << "move " << move << ", row " << r << ", column " << c;
-                const bool waveform = r <= DiagramRows && c >= FirstWaveformColumn && c <= 73;
+                const bool waveform = r <= diagramRows && c >= firstWaveformColumn && c <= 73;
                 if (!waveform) {
                     ASSERT_EQ(screen.cell(r, c).attribute, before.cell(r, c).attribute)
                         << "move " << move << ", row " << r << ", column " << c;
