@@ -170,7 +170,7 @@ void drawTitleScreen(TextScreen& screen) {
     for (const LogoLine& line : logoLines) {
         screen.setPosition(row++, logoColumn, false);
         screen.writeText(std::span<const std::uint8_t>(line));
-        screen.writeLine("");
+        screen.writeLine("");  // the row's line end
     }
     screen.setPosition(row, logoColumn, false);
     screen.writeLine(logoBottom);
