@@ -1,0 +1,71 @@
+// A real terminal emulator (libvterm) in the test process: fed the bytes a
+// program writes, it answers what a user would see — cells, colours, cursor,
+// bells.  Rows and columns are counted from 1.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace cascadix::testing {
+
+// A colour as the emulator holds it: the terminal's default, or a palette index.
+inline constexpr int DefaultColour = -1;
+
+struct EmulatedCell {
+    std::string text = " ";  // UTF-8 of the character; " " for an empty cell
+    char32_t codePoint = ' ';
+    int foreground = DefaultColour;
+    int background = DefaultColour;
+    bool reverse = false;
+    bool operator==(const EmulatedCell&) const = default;
+};
+
+enum class CursorShape { Block = 1, Underline = 2, Bar = 3 };
+
+class EmulatedTerminal {
+public:
+    EmulatedTerminal(int rows, int columns);
+    ~EmulatedTerminal();
+    EmulatedTerminal(const EmulatedTerminal&) = delete;
+    EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+    void feed(std::string_view bytes);
+    void resize(int rows, int columns);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    EmulatedCell cell(int row, int column) const;
+    // The characters of a row as UTF-8, trailing blanks removed.
+    std::string rowText(int row) const;
+    // True when every cell is blank in the default colours.
+    bool blank() const;
+
+    int cursorRow() const;
+    int cursorColumn() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    CursorShape cursorShape() const { return cursorShape_; }
+    bool cursorBlinks() const { return cursorBlink_; }
+    int bells() const { return bells_; }
+
+    // libvterm callbacks.
+    void onProperty(int property, int value);
+    void onBell() { ++bells_; }
+
+private:
+    VTerm* vterm_;
+    VTermScreen* screen_;
+    int rows_;
+    int columns_;
+    bool cursorVisible_ = true;
+    bool cursorBlink_ = true;
+    CursorShape cursorShape_ = CursorShape::Block;
+    int bells_ = 0;
+};
+
+std::string utf8(char32_t codePoint);
+
+}  // namespace cascadix::testing
