@@ -60,7 +60,10 @@ int runSession(TextScreen& screen, KeySource& keys, const std::string& endKey) {
         }
         if (key == endKey) break;
         std::string shown;
-        for (unsigned char c : key) shown += (shown.empty() ? "" : " ") + std::to_string(c);
+        for (unsigned char c : key) {
+            if (!shown.empty()) shown += ' ';
+            shown += std::to_string(c);
+        }
         shown.resize(20, ' ');
         screen.setPosition(count % 24 + 1, 1, false);
         screen.writeText(shown);
