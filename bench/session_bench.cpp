@@ -2,7 +2,6 @@
 // Esc (against an ordinary key), and the CPU the real program uses while it
 // sits idle for 10 s.  Each reports the median of its samples.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 bool showsCount(const EmulatedTerminal& s, int count) {
@@ -48,7 +49,8 @@ void keyLatency(benchmark::State& state, const std::string& key) {
                 state.SkipWithError("key did not arrive");
                 return;
             }
-            samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -58,8 +60,12 @@ void keyLatency(benchmark::State& state, const std::string& key) {
     session.waitExit();
 }
 
-void BM_EscLatency(benchmark::State& state) { keyLatency(state, "\x1b"); }
-void BM_OrdinaryKeyLatency(benchmark::State& state) { keyLatency(state, "x"); }
+void BM_EscLatency(benchmark::State& state) {
+    keyLatency(state, "\x1b");
+}
+void BM_OrdinaryKeyLatency(benchmark::State& state) {
+    keyLatency(state, "x");
+}
 BENCHMARK(BM_EscLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryKeyLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,9 @@ constexpr char Esc = '\x1b';
 // as one unknown key so that nothing can make the decoder hold bytes forever.
 constexpr std::size_t MaxSequence = 32;
 
-std::string ordinary(std::uint8_t code) { return std::string(1, static_cast<char>(code)); }
+std::string ordinary(std::uint8_t code) {
+    return std::string(1, static_cast<char>(code));
+}
 std::string extended(std::uint8_t scan) {
     std::string key(2, '\0');
     key[1] = static_cast<char>(scan);
@@ -65,7 +67,9 @@ std::string named(NamedKey key, int modifier) {
     return withModifier(kNavigation[static_cast<std::size_t>(key)], modifier);
 }
 
-std::string function(int n, int modifier) { return withModifier(functionKey(n), modifier); }
+std::string function(int n, int modifier) {
+    return withModifier(functionKey(n), modifier);
+}
 
 // Parameters of a CSI or SS3 sequence: numbers separated by ';'.  Empty when
 // a private marker or a sub-parameter makes them something we do not know.
@@ -97,33 +101,65 @@ Parameters parseParameters(std::string_view text) {
 
 std::optional<std::string> letterKey(char final, int modifier) {
     switch (final) {
-        case 'A': return named(NamedKey::Up, modifier);
-        case 'B': return named(NamedKey::Down, modifier);
-        case 'C': return named(NamedKey::Right, modifier);
-        case 'D': return named(NamedKey::Left, modifier);
-        case 'H': return named(NamedKey::Home, modifier);
-        case 'F': return named(NamedKey::End, modifier);
-        case 'P': return function(1, modifier);
-        case 'Q': return function(2, modifier);
-        case 'R': return function(3, modifier);
-        case 'S': return function(4, modifier);
-        default: return std::nullopt;
+        case 'A':
+            return named(NamedKey::Up, modifier);
+        case 'B':
+            return named(NamedKey::Down, modifier);
+        case 'C':
+            return named(NamedKey::Right, modifier);
+        case 'D':
+            return named(NamedKey::Left, modifier);
+        case 'H':
+            return named(NamedKey::Home, modifier);
+        case 'F':
+            return named(NamedKey::End, modifier);
+        case 'P':
+            return function(1, modifier);
+        case 'Q':
+            return function(2, modifier);
+        case 'R':
+            return function(3, modifier);
+        case 'S':
+            return function(4, modifier);
+        default:
+            return std::nullopt;
     }
 }
 
 // The VT220 "CSI number ~" keys.
 std::optional<std::string> tildeKey(int number, int modifier) {
     switch (number) {
-        case 1: case 7: return named(NamedKey::Home, modifier);
-        case 2: return named(NamedKey::Insert, modifier);
-        case 3: return named(NamedKey::Delete, modifier);
-        case 4: case 8: return named(NamedKey::End, modifier);
-        case 5: return named(NamedKey::PageUp, modifier);
-        case 6: return named(NamedKey::PageDown, modifier);
-        case 11: case 12: case 13: case 14: case 15: return function(number - 10, modifier);
-        case 17: case 18: case 19: case 20: case 21: return function(number - 11, modifier);
-        case 23: case 24: return function(number - 12, modifier);
-        default: return std::nullopt;
+        case 1:
+        case 7:
+            return named(NamedKey::Home, modifier);
+        case 2:
+            return named(NamedKey::Insert, modifier);
+        case 3:
+            return named(NamedKey::Delete, modifier);
+        case 4:
+        case 8:
+            return named(NamedKey::End, modifier);
+        case 5:
+            return named(NamedKey::PageUp, modifier);
+        case 6:
+            return named(NamedKey::PageDown, modifier);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return function(number - 10, modifier);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return function(number - 11, modifier);
+        case 23:
+        case 24:
+            return function(number - 12, modifier);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -148,7 +184,8 @@ std::string ss3Key(std::string_view parameters, char final) {
     if (!p.valid) return extended(UnknownScanCode);
     if (auto key = letterKey(final, p.get(p.count > 0 ? p.count - 1 : 0, 1))) return *key;
     if (final == 'M') return ordinary(13);
-    if (final >= 'p' && final <= 'y') return ordinary(static_cast<std::uint8_t>('0' + (final - 'p')));
+    if (final >= 'p' && final <= 'y')
+        return ordinary(static_cast<std::uint8_t>('0' + (final - 'p')));
     constexpr std::string_view keypad = "j*k+l,m-n.o/X=";
     for (std::size_t i = 0; i + 1 < keypad.size(); i += 2) {
         if (keypad[i] == final) return ordinary(static_cast<std::uint8_t>(keypad[i + 1]));
@@ -159,8 +196,8 @@ std::string ss3Key(std::string_view parameters, char final) {
 // Alt held with an ASCII key: the PC scan code of that key.
 std::string altKey(std::uint8_t c) {
     if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-    constexpr std::string_view top = "qwertyuiop[]";    // scan codes 16 to 27
-    constexpr std::string_view home = "asdfghjkl;'`";   // 30 to 41
+    constexpr std::string_view top = "qwertyuiop[]";     // scan codes 16 to 27
+    constexpr std::string_view home = "asdfghjkl;'`";    // 30 to 41
     constexpr std::string_view bottom = "\\zxcvbnm,./";  // 43 to 53
     if (auto i = top.find(static_cast<char>(c)); i != std::string_view::npos)
         return extended(static_cast<std::uint8_t>(16 + i));
@@ -170,26 +207,35 @@ std::string altKey(std::uint8_t c) {
         return extended(static_cast<std::uint8_t>(43 + i));
     if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(120 + (c - '1')));
     switch (c) {
-        case '0': return extended(129);
-        case '-': return extended(130);
-        case '=': return extended(131);
-        case 8: case 127: return extended(14);  // Alt+Backspace
-        case 9: return extended(165);           // Alt+Tab
-        case 13: return extended(28);           // Alt+Enter
-        default: return extended(UnknownScanCode);
+        case '0':
+            return extended(129);
+        case '-':
+            return extended(130);
+        case '=':
+            return extended(131);
+        case 8:
+        case 127:
+            return extended(14);  // Alt+Backspace
+        case 9:
+            return extended(165);  // Alt+Tab
+        case 13:
+            return extended(28);  // Alt+Enter
+        default:
+            return extended(UnknownScanCode);
     }
 }
 
 // Code page 437 codes 128 to 255 by their Unicode look-alikes.
 constexpr std::array<char16_t, 128> kUpperHalf{
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
-    u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ',
-    u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
-    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
-    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
-    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
-    u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩',
-    u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
+    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç',      u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä',
+    u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û',      u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥',
+    u'₧', u'ƒ', u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ',      u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼',
+    u'¡', u'«', u'»', u'░', u'▒', u'▓', u'│', u'┤',      u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
+    u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├',      u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩',
+    u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥',      u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘',
+    u'┌', u'█', u'▄', u'▌', u'▐', u'▀', u'α', u'ß',      u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ',
+    u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩', u'≡',      u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
+    u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
 };
 
 std::string characterKey(char32_t cp) {
@@ -207,7 +253,9 @@ std::size_t utf8Length(std::uint8_t lead) {
     return 0;
 }
 
-bool isContinuation(char c) { return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80; }
+bool isContinuation(char c) {
+    return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
+}
 
 // Outcome of looking at the start of the held bytes.
 struct Step {
@@ -311,8 +359,8 @@ Step decodeEscape(std::string_view s, bool timedOut) {
 Step decodeStep(std::string_view s, bool timedOut) {
     const auto b = static_cast<std::uint8_t>(s[0]);
     if (b == 0x1B) return decodeEscape(s, timedOut);
-    if (b == 0x7F) return {1, ordinary(8)};       // DEL is Backspace
-    if (b == 0x00) return {1, extended(3)};       // Ctrl+@, as on a PC
+    if (b == 0x7F) return {1, ordinary(8)};  // DEL is Backspace
+    if (b == 0x00) return {1, extended(3)};  // Ctrl+@, as on a PC
     if (b < 0x80) return {1, ordinary(b)};
     const Utf8Char c = readUtf8(s, 0);
     if (!c.complete && !timedOut) return {};
@@ -339,7 +387,9 @@ KeyDecoder::Duration KeyDecoder::untilResolved() const {
     return std::max(Duration::zero(), Duration(EscapeDelay) - silence_);
 }
 
-std::vector<std::string> KeyDecoder::takeKeys() { return std::exchange(keys_, {}); }
+std::vector<std::string> KeyDecoder::takeKeys() {
+    return std::exchange(keys_, {});
+}
 
 void KeyDecoder::decodeHeld(bool timedOut) {
     std::size_t at = 0;

@@ -17,7 +17,7 @@ namespace cascadix {
 inline constexpr std::uint8_t UnknownScanCode = 0xFF;
 
 class KeyDecoder {
-public:
+  public:
     using Duration = std::chrono::steady_clock::duration;
 
     // How long an incomplete sequence (above all a lone ESC) may wait for its
@@ -41,7 +41,7 @@ public:
     // The keys decoded so far, oldest first; the decoder forgets them.
     std::vector<std::string> takeKeys();
 
-private:
+  private:
     // Decodes every complete key at the front of the held bytes; with
     // `timedOut`, incomplete ones too.
     void decodeHeld(bool timedOut);

@@ -16,8 +16,12 @@ using namespace std::chrono_literals;
 using Silence = std::chrono::milliseconds;
 using Step = std::variant<std::string, Silence>;
 
-std::string key(int code) { return std::string(1, static_cast<char>(code)); }
-std::string ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string key(int code) {
+    return std::string(1, static_cast<char>(code));
+}
+std::string ext(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
 const std::string Unknown = ext(UnknownScanCode);
 
 struct Case {
@@ -69,7 +73,9 @@ TEST(KeyDecoder, OrdinaryAndControlKeys) {
         {"Ctrl+S", {"\x13"}, {key(19)}},
         {"Ctrl+Q", {"\x11"}, {key(17)}},
         {"Ctrl+@ is never a bare 0", {std::string(1, '\0')}, {ext(3)}},
-        {"burst keeps order", {"ab\x1b[Cc\x7f "}, {key('a'), key('b'), ext(77), key('c'), key(8), key(' ')}},
+        {"burst keeps order",
+         {"ab\x1b[Cc\x7f "},
+         {key('a'), key('b'), ext(77), key('c'), key(8), key(' ')}},
     });
 }
 
@@ -100,9 +106,12 @@ TEST(KeyDecoder, FunctionKeysInXtermVt220AndLinuxForms) {
     const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E"};
     const int scan[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
     std::vector<Case> cases;
-    for (std::size_t i = 0; i < xterm.size(); ++i) cases.push_back({"xterm F1-F4", {xterm[i]}, {ext(scan[i])}});
-    for (std::size_t i = 0; i < vt220.size(); ++i) cases.push_back({"VT220 F1-F12", {vt220[i]}, {ext(scan[i])}});
-    for (std::size_t i = 0; i < linux.size(); ++i) cases.push_back({"Linux F1-F5", {linux[i]}, {ext(scan[i])}});
+    for (std::size_t i = 0; i < xterm.size(); ++i)
+        cases.push_back({"xterm F1-F4", {xterm[i]}, {ext(scan[i])}});
+    for (std::size_t i = 0; i < vt220.size(); ++i)
+        cases.push_back({"VT220 F1-F12", {vt220[i]}, {ext(scan[i])}});
+    for (std::size_t i = 0; i < linux.size(); ++i)
+        cases.push_back({"Linux F1-F5", {linux[i]}, {ext(scan[i])}});
     cases.push_back({"Shift+F5", {"\x1b[15;2~"}, {ext(88)}});
     cases.push_back({"Ctrl+F1 xterm", {"\x1b[1;5P"}, {ext(94)}});
     cases.push_back({"Alt+F12", {"\x1b[24;3~"}, {ext(140)}});
@@ -142,7 +151,11 @@ TEST(KeyDecoder, AltKeysAreOneExtendedKey) {
         {"Alt+x", {"\x1bx"}, {ext(45)}},
         {"Alt+X", {"\x1bX"}, {ext(45)}},
         {"Alt+q and Alt+m", {"\x1bq\x1bm"}, {ext(16), ext(50)}},
-        {"Alt+1 and Alt+0", {"\x1b" "1\x1b" "0"}, {ext(120), ext(129)}},
+        {"Alt+1 and Alt+0",
+         {"\x1b"
+          "1\x1b"
+          "0"},
+         {ext(120), ext(129)}},
         {"Alt+Backspace", {"\x1b\x7f"}, {ext(14)}},
         {"Alt+Enter", {"\x1b\r"}, {ext(28)}},
         {"Alt+[ alone", {"\x1b[", 30ms}, {ext(26)}},
@@ -173,9 +186,15 @@ TEST(KeyDecoder, Utf8CharactersAreOneKey) {
         {"split over reads", {"\xe2", "\x94", "\x90"}, {key(191)}},
         {"outside code page 437", {"\xe2\x82\xac"}, {Unknown}},
         {"four-byte character", {"\xf0\x9f\x98\x80"}, {Unknown}},
-        {"cut short by ASCII", {"\xe2\x94" "a"}, {Unknown, key('a')}},
+        {"cut short by ASCII",
+         {"\xe2\x94"
+          "a"},
+         {Unknown, key('a')}},
         {"cut short by silence", {"\xe2\x94", 30ms}, {Unknown}},
-        {"stray continuation byte", {"\x80" "a"}, {Unknown, key('a')}},
+        {"stray continuation byte",
+         {"\x80"
+          "a"},
+         {Unknown, key('a')}},
         {"byte that cannot lead", {"\xff"}, {Unknown}},
         {"overlong form", {"\xc0\xaf"}, {Unknown, Unknown}},
     });

@@ -21,14 +21,21 @@ void appendNumber(std::string& out, int n) {
     out.append(buffer, result.ptr);
 }
 
-std::size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+std::size_t digits(int n) {
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
 
-void appendGlyph(std::string& out, std::uint8_t code) { out += glyphUtf8(code); }
+void appendGlyph(std::string& out, std::uint8_t code) {
+    out += glyphUtf8(code);
+}
 
-int foregroundCode(int colour) { return colour < 8 ? 30 + colour : 90 + colour - 8; }
+int foregroundCode(int colour) {
+    return colour < 8 ? 30 + colour : 90 + colour - 8;
+}
 
 std::size_t cellIndex(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * TextScreen::Columns + (column - 1));
+    return static_cast<std::size_t>(row - 1) * TextScreen::Columns +
+           static_cast<std::size_t>(column - 1);
 }
 
 }  // namespace
@@ -111,7 +118,9 @@ void Renderer::moveTo(ScreenPosition to, std::string& out) {
         }
     }
     switch (way) {
-        case Way::Return: out += '\r'; break;
+        case Way::Return:
+            out += '\r';
+            break;
         case Way::Forward:
             out += Csi;
             if (to.column - cursor_->column > 1) appendNumber(out, to.column - cursor_->column);
@@ -149,8 +158,8 @@ void Renderer::renderNotice(TerminalSize size, std::string& out) {
 
     const int top = std::max(0, (size.rows - static_cast<int>(shown.size())) / 2) + 1;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::string_view line = shown[i].substr(
-            0, static_cast<std::size_t>(std::max(size.columns, 1)));
+        const std::string_view line =
+            shown[i].substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
         const int left = std::max(0, (size.columns - static_cast<int>(line.size())) / 2) + 1;
         out += Csi;
         appendNumber(out, top + static_cast<int>(i));

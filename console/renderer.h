@@ -27,7 +27,7 @@ struct TerminalSize {
 // (no newline translation) and that the terminal speaks UTF-8 and the usual
 // ANSI/xterm sequences.
 class Renderer {
-public:
+  public:
     // Forget what the terminal shows; the next frame repaints everything.
     // For the start, and after a resize or a resume.
     void invalidate();
@@ -45,7 +45,7 @@ public:
     // The same bytes, for use where nothing may be computed (a fatal signal).
     static constexpr std::string_view FullRestore = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h";
 
-private:
+  private:
     // A cell as the terminal shows it.  Text in its own background colour is
     // shown as a blank, so that no theme can make a Hidden character visible.
     struct Shown {
@@ -62,11 +62,11 @@ private:
 
     std::array<Shown, TextScreen::Rows * TextScreen::Columns> shown_{};
     bool shownValid_ = false;
-    std::optional<CellAttribute> pen_;          // unknown after a clear
-    std::optional<ScreenPosition> cursor_;      // unknown after column 80
+    std::optional<CellAttribute> pen_;      // unknown after a clear
+    std::optional<ScreenPosition> cursor_;  // unknown after column 80
     std::optional<bool> cursorShown_;
     bool shapeSet_ = false;
-    std::optional<TerminalSize> noticeFor_;     // size the notice was drawn for
+    std::optional<TerminalSize> noticeFor_;  // size the notice was drawn for
 };
 
 }  // namespace cascadix

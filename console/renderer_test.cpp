@@ -15,13 +15,15 @@ namespace {
 constexpr TerminalSize Fits{80, 25};
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screen.setAttribute(Normal);
         screen.clearScreen();
         first = renderer.render(screen, 0, Fits);
     }
-    std::string frame(TerminalSize size = Fits) { return renderer.render(screen, screen.takeBeeps(), size); }
+    std::string frame(TerminalSize size = Fits) {
+        return renderer.render(screen, screen.takeBeeps(), size);
+    }
     void put(int row, int column, std::string_view text, CellAttribute attribute = Normal) {
         screen.setPosition(row, column, false);
         screen.setAttribute(attribute);
@@ -120,19 +122,23 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
 }
 
 TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
-    for (TerminalSize size : {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3}}) {
+    for (TerminalSize size :
+         {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3}}) {
         const std::string notice = frame(size);
         // Every line of text starts inside the terminal and fits in its width.
-        for (std::size_t at = notice.find("\x1b["); at != std::string::npos; at = notice.find("\x1b[", at + 1)) {
+        for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
+             at = notice.find("\x1b[", at + 1)) {
             int row = 0, column = 0;
             char final = 0;
-            if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 && final == 'H') {
+            if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
+                final == 'H') {
                 EXPECT_GE(row, 1);
                 EXPECT_LE(row, size.rows);
                 EXPECT_GE(column, 1);
                 const std::size_t textAt = notice.find('H', at) + 1;
                 const std::size_t textEnd = std::min(notice.find('\x1b', textAt), notice.size());
-                EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns) << size.columns;
+                EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
+                    << size.columns;
             }
         }
     }

@@ -74,10 +74,12 @@ extern "C" void fatalSignal(int sig, siginfo_t* info, void*) {
     if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
-extern "C" void restoreAtExit() { emergencyRestore(); }
+extern "C" void restoreAtExit() {
+    emergencyRestore();
+}
 
 void setRelay(int sig, struct sigaction* previous) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = relaySignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked write returns and the loop looks
@@ -95,17 +97,20 @@ std::optional<std::string_view> Terminal::unusableReason() {
 Terminal::Terminal() {
     // Setup, undone in reverse by teardown(): the self-pipe, the signal
     // handlers, raw mode; the first frame then takes over the screen.
-    if (auto reason = unusableReason()) throw std::system_error(ENOTTY, std::generic_category(), std::string(*reason));
+    if (auto reason = unusableReason())
+        throw std::system_error(ENOTTY, std::generic_category(), std::string(*reason));
     if (::tcgetattr(InputFd, &original_) != 0) throw systemError("tcgetattr");
     if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) throw systemError("pipe2");
     try {
-        for (std::size_t i = 0; i < kRelayed.size(); ++i) setRelay(kRelayed[i], &gPreviousRelayed[i]);
+        for (std::size_t i = 0; i < kRelayed.size(); ++i)
+            setRelay(kRelayed[i], &gPreviousRelayed[i]);
         for (std::size_t i = 0; i < kFatal.size(); ++i) {
-            struct sigaction action{};
+            struct sigaction action {};
             action.sa_sigaction = fatalSignal;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_SIGINFO;
-            if (::sigaction(kFatal[i], &action, &gPreviousFatal[i]) != 0) throw systemError("sigaction");
+            if (::sigaction(kFatal[i], &action, &gPreviousFatal[i]) != 0)
+                throw systemError("sigaction");
         }
         handlersInstalled_ = true;
         gOriginal = original_;
@@ -122,13 +127,16 @@ Terminal::Terminal() {
     renderer_.invalidate();
 }
 
-Terminal::~Terminal() { teardown(); }
+Terminal::~Terminal() {
+    teardown();
+}
 
 void Terminal::enterRawMode() {
     termios raw = original_;
     // Keys come byte by byte, unechoed; Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and
     // Ctrl+Q are keys like any other; a break yields nothing.
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK | INPCK);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK | INPCK);
     raw.c_iflag |= IGNBRK;
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -158,7 +166,8 @@ void Terminal::teardown() noexcept {
     finished_ = true;
     leaveRawMode();
     if (handlersInstalled_) {
-        for (std::size_t i = kFatal.size(); i-- > 0;) ::sigaction(kFatal[i], &gPreviousFatal[i], nullptr);
+        for (std::size_t i = kFatal.size(); i-- > 0;)
+            ::sigaction(kFatal[i], &gPreviousFatal[i], nullptr);
         for (std::size_t i = kRelayed.size(); i-- > 0;)
             ::sigaction(kRelayed[i], &gPreviousRelayed[i], nullptr);
         handlersInstalled_ = false;
@@ -212,9 +221,15 @@ void Terminal::collectSignals() {
         if (n <= 0) return;
         for (ssize_t i = 0; i < n; ++i) {
             switch (buffer[i]) {
-                case SIGTSTP: stopRequested_ = true; break;
-                case SIGCONT: continued_ = true; break;
-                case SIGWINCH: resized_ = true; break;
+                case SIGTSTP:
+                    stopRequested_ = true;
+                    break;
+                case SIGCONT:
+                    continued_ = true;
+                    break;
+                case SIGWINCH:
+                    resized_ = true;
+                    break;
                 default:
                     if (terminatedBy_ == 0) terminatedBy_ = buffer[i];
                     break;
@@ -258,7 +273,7 @@ bool Terminal::handleSignals() {
 
 void Terminal::suspend() {
     leaveRawMode();
-    struct sigaction defaultAction{};
+    struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
     ::sigaction(SIGTSTP, &defaultAction, nullptr);
@@ -289,13 +304,14 @@ Terminal::Wake Terminal::waitForInput(TextScreen& screen) {
         int timeout = -1;
         if (decoder_.pending()) {
             const auto waited = std::chrono::steady_clock::now() - lastTick_;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.untilResolved() - waited);
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(decoder_.untilResolved() - waited);
             timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
         pollfd fds[2] = {{InputFd, POLLIN, 0}, {gPipe[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR) throw systemError("poll");
-        const short input = ready > 0 ? fds[0].revents : 0;
+        const short input = ready > 0 ? fds[0].revents : short{0};
 
         bool repaint = false;
         if (ready > 0 && fds[1].revents != 0) repaint = handleSignals();

@@ -25,7 +25,7 @@ inline constexpr int HangUpStatus = 129;
 inline constexpr int EndOfInputStatus = 0;
 
 class Terminal final : public KeySource {
-public:
+  public:
     // Why the program cannot run here, as one line for stderr, or nothing
     // when standard input and output are both terminals.
     static std::optional<std::string_view> unusableReason();
@@ -52,7 +52,7 @@ public:
 
     TerminalSize size() const { return size_; }
 
-private:
+  private:
     enum class Wake { Keys, Repaint };
     Wake waitForInput(TextScreen& screen);
     void readInput(short events);

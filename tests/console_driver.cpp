@@ -82,7 +82,8 @@ int runSession(TextScreen& screen, KeySource& keys, const std::string& endKey) {
 
 int main(int argc, char** argv) {
     if (const auto reason = Terminal::unusableReason()) {
-        std::fprintf(stderr, "console_driver: %.*s\n", static_cast<int>(reason->size()), reason->data());
+        std::fprintf(stderr, "console_driver: %.*s\n", static_cast<int>(reason->size()),
+                     reason->data());
         return 2;
     }
     const std::string endKey = argc > 1 ? parseKey(argv[1]) : std::string("\x1b");

@@ -2,9 +2,8 @@
 // cursor, bells), keys through the terminal's line discipline, resizing, and
 // every way out giving the terminal back as it was found.
 #include <fcntl.h>
-#include <sys/types.h>
-
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <string>
@@ -28,20 +27,20 @@ bool showsCount(const EmulatedTerminal& s, int count) {
 }
 
 // The driver, started and showing its first frame.
-struct Driver80x25 {
-    explicit Driver80x25(std::vector<std::string> arguments = {}, SpawnOptions options = {})
+struct StartedDriver {
+    explicit StartedDriver(const std::vector<std::string>& arguments = {},
+                           const SpawnOptions& options = {})
         : session(Driver, arguments, options) {
         ready = session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 0); });
     }
     // Sends a key and waits until the driver has shown it.
     bool key(std::string_view bytes, int countAfter) {
         session.send(bytes);
-        return session.waitFor([&](const EmulatedTerminal& s) { return showsCount(s, countAfter); });
+        return session.waitFor(
+            [&](const EmulatedTerminal& s) { return showsCount(s, countAfter); });
     }
-    std::string shownKey(int index) const {
-        std::string row = session.screen().rowText(index % 24 + 1);
-        return row;
-    }
+    // The row that shows the key received as number `index` (from 0).
+    std::string shownKey(int index) const { return session.screen().rowText(index % 24 + 1); }
     PtySession session;
     bool ready = false;
 };
@@ -49,10 +48,13 @@ struct Driver80x25 {
 void expectHandedBack(const PtySession& session) {
     EXPECT_EQ(session.modes(), session.modesBefore())
         << "now " << describe(session.modes()) << "\nbefore " << describe(session.modesBefore());
-    EXPECT_EQ(session.modes().statusFlags & O_NONBLOCK, session.modesBefore().statusFlags & O_NONBLOCK);
+    EXPECT_EQ(session.modes().statusFlags & O_NONBLOCK,
+              session.modesBefore().statusFlags & O_NONBLOCK);
     const EmulatedTerminal& s = session.screen();
-    EXPECT_TRUE(s.blank()) << "row 25: " << s.rowText(25) << " colours " << s.cell(25, 1).foreground << "/"
-                           << s.cell(25, 1).background << " output " << ::testing::PrintToString(session.output().substr(session.output().size() > 60 ? session.output().size() - 60 : 0));
+    EXPECT_TRUE(s.blank()) << "row 25: " << s.rowText(25) << " colours " << s.cell(25, 1).foreground
+                           << "/" << s.cell(25, 1).background << " output "
+                           << ::testing::PrintToString(session.output().substr(
+                                  session.output().size() > 60 ? session.output().size() - 60 : 0));
     EXPECT_TRUE(s.cursorVisible());
     EXPECT_EQ(s.cursorRow(), 1);
     EXPECT_EQ(s.cursorColumn(), 1);
@@ -63,7 +65,7 @@ TEST(ConsoleOnTerminal, ShowsGlyphsAndExplicitColoursAtTopLeftOfALargerTerminal)
     SpawnOptions options;
     options.rows = 30;
     options.columns = 100;
-    Driver80x25 d({}, options);
+    StartedDriver d({}, options);
     ASSERT_TRUE(d.ready) << d.session.screen().rowText(25);
     const EmulatedTerminal& s = d.session.screen();
 
@@ -99,7 +101,7 @@ struct KeyCase {
 
 TEST(ConsoleOnTerminal, KeysArriveAsPcCodesAndNoControlKeyStopsAnything) {
     // Ends on 'q' so that a lone ESC is just a key.
-    Driver80x25 d({"113"});
+    StartedDriver d({"113"});
     ASSERT_TRUE(d.ready);
     const std::vector<KeyCase> cases = {
         {"lone ESC", "\x1b", "27"},
@@ -136,19 +138,21 @@ TEST(ConsoleOnTerminal, KeysArriveAsPcCodesAndNoControlKeyStopsAnything) {
 }
 
 TEST(ConsoleOnTerminal, KeysTypedAheadAllArriveInOrder) {
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     const std::string burst = "abcdefghijklmnopqrstuvwxyz\x1b[C\x7f\x1bOD0";
     d.session.send(burst);
     ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 30); }))
         << d.session.screen().rowText(25);
-    const std::vector<std::string> expected = {"119", "120", "121", "122", "0 77", "8", "0 75", "48"};
-    for (int i = 22; i < 30; ++i) EXPECT_EQ(d.shownKey(i), expected[static_cast<std::size_t>(i - 22)]) << i;
+    const std::vector<std::string> expected = {"119",  "120", "121",  "122",
+                                               "0 77", "8",   "0 75", "48"};
+    for (int i = 22; i < 30; ++i)
+        EXPECT_EQ(d.shownKey(i), expected[static_cast<std::size_t>(i - 22)]) << i;
     EXPECT_EQ(d.shownKey(24), "121") << "key 24 wrote over row 1";
 }
 
 TEST(ConsoleOnTerminal, BeepIsOneBellAndTheCursorIsAnUnderlineWhileShown) {
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     const EmulatedTerminal& s = d.session.screen();
     ASSERT_TRUE(d.key("b", 1));
@@ -164,7 +168,7 @@ TEST(ConsoleOnTerminal, BeepIsOneBellAndTheCursorIsAnUnderlineWhileShown) {
 }
 
 TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     ASSERT_TRUE(d.key("a", 1));
     auto snapshot = [&] {
@@ -176,18 +180,22 @@ TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
     const auto before = snapshot();
 
     d.session.resize(10, 40);
-    ASSERT_TRUE(d.session.waitForText(6, "need 80x25, have 40x10")) << d.session.screen().rowText(6);
+    ASSERT_TRUE(d.session.waitForText(6, "need 80x25, have 40x10"))
+        << d.session.screen().rowText(6);
     EXPECT_NE(d.session.screen().rowText(5).find("Terminal too small"), std::string::npos);
-    for (auto [rows, columns] : {std::pair{1, 1}, std::pair{3, 7}, std::pair{24, 80}, std::pair{25, 79}}) {
+    for (auto [rows, columns] :
+         {std::pair{1, 1}, std::pair{3, 7}, std::pair{24, 80}, std::pair{25, 79}}) {
         d.session.resize(rows, columns);
         // As much of the sizes as fits.
-        const std::string sizes = ("need 80x25, have " + std::to_string(columns) + "x" + std::to_string(rows))
-                                      .substr(0, static_cast<std::size_t>(columns));
+        const std::string sizes =
+            ("need 80x25, have " + std::to_string(columns) + "x" + std::to_string(rows))
+                .substr(0, static_cast<std::size_t>(columns));
         ASSERT_TRUE(d.session.waitFor([&](const EmulatedTerminal& s) {
             for (int r = 1; r <= s.rows(); ++r)
                 if (s.rowText(r).find(sizes) != std::string::npos) return true;
             return false;
-        })) << rows << "x" << columns;
+        })) << rows
+            << "x" << columns;
         EXPECT_TRUE(d.session.running());
     }
 
@@ -208,7 +216,7 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, GiveTheTerminalBackAsFound) {
     const WayOut way = GetParam();
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     ASSERT_TRUE(d.key("c", 1));  // cursor shown: its shape was changed
     EXPECT_NE(d.session.modes(), d.session.modesBefore()) << "raw mode while running";
@@ -227,13 +235,14 @@ TEST_P(WaysOut, GiveTheTerminalBackAsFound) {
 
 INSTANTIATE_TEST_SUITE_P(Console, WaysOut,
                          ::testing::Values(WayOut{"Esc", 0, 0}, WayOut{"SIGTERM", SIGTERM, 143},
-                                           WayOut{"SIGHUP", SIGHUP, 129}, WayOut{"SIGINT", SIGINT, 130},
+                                           WayOut{"SIGHUP", SIGHUP, 129},
+                                           WayOut{"SIGINT", SIGINT, 130},
                                            WayOut{"SIGQUIT", SIGQUIT, 131}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleOnTerminal, FatalErrorsStillGiveTheTerminalBack) {
     {
-        Driver80x25 d;
+        StartedDriver d;
         ASSERT_TRUE(d.ready);
         d.session.send("A");  // abort()
         const auto status = d.session.waitExit();
@@ -243,7 +252,7 @@ TEST(ConsoleOnTerminal, FatalErrorsStillGiveTheTerminalBack) {
         expectHandedBack(d.session);
     }
     {
-        Driver80x25 d;
+        StartedDriver d;
         ASSERT_TRUE(d.ready);
         d.session.send("E");  // an exception out of the session
         const auto status = d.session.waitExit();
@@ -255,7 +264,7 @@ TEST(ConsoleOnTerminal, FatalErrorsStillGiveTheTerminalBack) {
 }
 
 TEST(ConsoleOnTerminal, HangUpEndsTheProgramPromptly) {
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     d.session.closeTerminal();
     const auto status = d.session.waitExit();
@@ -264,7 +273,7 @@ TEST(ConsoleOnTerminal, HangUpEndsTheProgramPromptly) {
 }
 
 TEST(ConsoleOnTerminal, SuspendGivesTheTerminalBackAndResumeRepaints) {
-    Driver80x25 d;
+    StartedDriver d;
     ASSERT_TRUE(d.ready);
     ASSERT_TRUE(d.key("c", 1));
     d.session.signal(SIGTSTP);

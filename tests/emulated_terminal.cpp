@@ -56,13 +56,18 @@ std::string utf8(char32_t cp) {
 }
 
 EmulatedTerminal::EmulatedTerminal(int rows, int columns)
-    : vterm_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(vterm_)), rows_(rows), columns_(columns) {
+    : vterm_(vterm_new(rows, columns)),
+      screen_(vterm_obtain_screen(vterm_)),
+      rows_(rows),
+      columns_(columns) {
     vterm_set_utf8(vterm_, 1);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     vterm_screen_reset(screen_, 1);
 }
 
-EmulatedTerminal::~EmulatedTerminal() { vterm_free(vterm_); }
+EmulatedTerminal::~EmulatedTerminal() {
+    vterm_free(vterm_);
+}
 
 void EmulatedTerminal::feed(std::string_view bytes) {
     if (!bytes.empty()) vterm_input_write(vterm_, bytes.data(), bytes.size());
@@ -77,10 +82,17 @@ void EmulatedTerminal::resize(int rows, int columns) {
 
 void EmulatedTerminal::onProperty(int property, int value) {
     switch (property) {
-        case VTERM_PROP_CURSORVISIBLE: cursorVisible_ = value != 0; break;
-        case VTERM_PROP_CURSORBLINK: cursorBlink_ = value != 0; break;
-        case VTERM_PROP_CURSORSHAPE: cursorShape_ = static_cast<CursorShape>(value); break;
-        default: break;
+        case VTERM_PROP_CURSORVISIBLE:
+            cursorVisible_ = value != 0;
+            break;
+        case VTERM_PROP_CURSORBLINK:
+            cursorBlink_ = value != 0;
+            break;
+        case VTERM_PROP_CURSORSHAPE:
+            cursorShape_ = static_cast<CursorShape>(value);
+            break;
+        default:
+            break;
     }
 }
 

@@ -27,7 +27,7 @@ struct EmulatedCell {
 enum class CursorShape { Block = 1, Underline = 2, Bar = 3 };
 
 class EmulatedTerminal {
-public:
+  public:
     EmulatedTerminal(int rows, int columns);
     ~EmulatedTerminal();
     EmulatedTerminal(const EmulatedTerminal&) = delete;
@@ -55,7 +55,7 @@ public:
     void onProperty(int property, int value);
     void onBell() { ++bells_; }
 
-private:
+  private:
     VTerm* vterm_;
     VTermScreen* screen_;
     int rows_;

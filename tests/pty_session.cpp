@@ -32,6 +32,7 @@ std::runtime_error failure(const char* what) {
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
+    out.reserve(strings.size() + 1);
     for (auto& s : strings) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
@@ -55,7 +56,8 @@ ExitStatus fromWaitStatus(int status) {
 }
 
 // The child after fork: session leader on the terminal, then the shell.
-[[noreturn]] void runJobShell(int slave, int reportFd, int errorFd, char* const argv[], char* const envp[]) {
+[[noreturn]] void runJobShell(int slave, int reportFd, int errorFd, char* const argv[],
+                              char* const envp[]) {
     resetSignals();
     // Only the parent may hold the master: closing it must hang the terminal up.
     for (int fd = 3; fd < 1024; ++fd) {
@@ -123,9 +125,9 @@ bool TerminalModes::operator==(const TerminalModes& o) const {
 
 std::string describe(const TerminalModes& m) {
     std::ostringstream out;
-    out << std::hex << "iflag " << m.settings.c_iflag << " oflag " << m.settings.c_oflag << " cflag "
-        << m.settings.c_cflag << " lflag " << m.settings.c_lflag << " flags " << m.statusFlags
-        << (m.statusFlags & O_NONBLOCK ? " (O_NONBLOCK)" : "");
+    out << std::hex << "iflag " << m.settings.c_iflag << " oflag " << m.settings.c_oflag
+        << " cflag " << m.settings.c_cflag << " lflag " << m.settings.c_lflag << " flags "
+        << m.statusFlags << (m.statusFlags & O_NONBLOCK ? " (O_NONBLOCK)" : "");
     return out.str();
 }
 
@@ -133,7 +135,8 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
                        const SpawnOptions& options)
     : screen_(options.rows, options.columns) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw failure("posix_openpt");
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        throw failure("posix_openpt");
     const char* name = ::ptsname(master_);
     if (name == nullptr) throw failure("ptsname");
     slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -146,7 +149,8 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
 
     int reportPipe[2];
     int errorPipe[2];
-    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0) throw failure("pipe2");
+    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0)
+        throw failure("pipe2");
 
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -166,7 +170,8 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
     ssize_t n;
     while ((n = ::read(reports_, &first, sizeof first)) < 0 && errno == EINTR) {
     }
-    if (n != sizeof first || first.type != 'P') throw std::runtime_error("job shell did not start " + program);
+    if (n != sizeof first || first.type != 'P')
+        throw std::runtime_error("job shell did not start " + program);
     programPid_ = first.value;
 }
 
@@ -229,10 +234,17 @@ void PtySession::readReports() {
         return;
     }
     switch (r.type) {
-        case 'S': ++stops_; break;
-        case 'C': ++continues_; break;
-        case 'X': exit_ = fromWaitStatus(r.value); break;
-        default: break;
+        case 'S':
+            ++stops_;
+            break;
+        case 'C':
+            ++continues_;
+            break;
+        case 'X':
+            exit_ = fromWaitStatus(r.value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -254,24 +266,29 @@ void PtySession::pump(Timeout timeout) {
     }
 }
 
-bool PtySession::waitFor(const std::function<bool(const EmulatedTerminal&)>& ready, Timeout timeout) {
+bool PtySession::waitFor(const std::function<bool(const EmulatedTerminal&)>& ready,
+                         Timeout timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (ready(screen_)) return true;
-        const auto left = std::chrono::duration_cast<Timeout>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<Timeout>(deadline - std::chrono::steady_clock::now());
         if (left <= Timeout::zero()) return false;
         pump(std::min<Timeout>(left, 50ms));
     }
 }
 
 bool PtySession::waitForText(int row, std::string_view text, Timeout timeout) {
-    return waitFor([&](const EmulatedTerminal& s) {
-        return row <= s.rows() && s.rowText(row).find(text) != std::string::npos;
-    }, timeout);
+    return waitFor(
+        [&](const EmulatedTerminal& s) {
+            return row <= s.rows() && s.rowText(row).find(text) != std::string::npos;
+        },
+        timeout);
 }
 
 bool PtySession::waitForBytes(std::size_t from, std::size_t count, Timeout timeout) {
-    return waitFor([&](const EmulatedTerminal&) { return bytesReceived_ >= from + count; }, timeout);
+    return waitFor([&](const EmulatedTerminal&) { return bytesReceived_ >= from + count; },
+                   timeout);
 }
 
 bool PtySession::waitStopped(Timeout timeout) {
@@ -308,7 +325,8 @@ PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal, Ti
     int master = -1, slave = -1;
     if (inputIsTerminal) {
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) throw failure("posix_openpt");
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+            throw failure("posix_openpt");
         slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (slave < 0) throw failure("open slave");
     }

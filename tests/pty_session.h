@@ -35,7 +35,8 @@ struct SpawnOptions {
     int columns = 80;
     // The whole environment of the program.  C locale on purpose: glyphs
     // must still come out as UTF-8.
-    std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm-256color", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm-256color",
+                                            "PATH=/usr/bin:/bin"};
 };
 
 // The terminal modes a program must give back.
@@ -47,7 +48,7 @@ struct TerminalModes {
 std::string describe(const TerminalModes& modes);
 
 class PtySession {
-public:
+  public:
     PtySession(const std::string& program, const std::vector<std::string>& arguments = {},
                const SpawnOptions& options = {});
     ~PtySession();
@@ -74,7 +75,8 @@ public:
 
     // Reads what arrives for up to `timeout`, at least once.
     void pump(Timeout timeout);
-    bool waitFor(const std::function<bool(const EmulatedTerminal&)>& ready, Timeout timeout = DefaultTimeout);
+    bool waitFor(const std::function<bool(const EmulatedTerminal&)>& ready,
+                 Timeout timeout = DefaultTimeout);
     bool waitForText(int row, std::string_view text, Timeout timeout = DefaultTimeout);
     // Waits for `count` more bytes than `from`.
     bool waitForBytes(std::size_t from, std::size_t count, Timeout timeout = DefaultTimeout);
@@ -84,7 +86,7 @@ public:
     std::optional<ExitStatus> waitExit(Timeout timeout = DefaultTimeout);
     bool running() const { return !exit_; }
 
-private:
+  private:
     void readReports();
 
     EmulatedTerminal screen_;
@@ -110,6 +112,7 @@ struct PlainRun {
     std::string output;
     std::string errors;
 };
-PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal, Timeout timeout = DefaultTimeout);
+PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal,
+                            Timeout timeout = DefaultTimeout);
 
 }  // namespace cascadix::testing

@@ -25,9 +25,11 @@ void expectShows(const EmulatedTerminal& term, const TextScreen& screen, const s
             const bool hidden = cell.attribute.foreground == cell.attribute.background;
             const std::string glyph = hidden ? " " : std::string(glyphUtf8(cell.character));
             ASSERT_EQ(shown.text, glyph) << when << " at " << r << "," << c;
-            ASSERT_EQ(shown.background, cell.attribute.background) << when << " at " << r << "," << c;
+            ASSERT_EQ(shown.background, cell.attribute.background)
+                << when << " at " << r << "," << c;
             if (!hidden) {
-                ASSERT_EQ(shown.foreground, cell.attribute.foreground) << when << " at " << r << "," << c;
+                ASSERT_EQ(shown.foreground, cell.attribute.foreground)
+                    << when << " at " << r << "," << c;
             }
             ASSERT_FALSE(shown.reverse);
         }
@@ -49,7 +51,8 @@ void expectShows(const EmulatedTerminal& term, const TextScreen& screen, const s
 
 // Random writes in the program's three attributes, with its glyphs.
 void scribble(TextScreen& screen, std::mt19937& random, int writes) {
-    static constexpr std::string_view texts[] = {"┌──┐", "│", "█▄", "╔═╗", "╟╢", "0101", "Q ", "┘└", "1 ", ""};
+    static constexpr std::string_view texts[] = {"┌──┐", "│",  "█▄", "╔═╗", "╟╢",
+                                                 "0101", "Q ", "┘└", "1 ",  ""};
     static constexpr CellAttribute attributes[] = {Normal, Reverse, Hidden};
     for (int i = 0; i < writes; ++i) {
         const int row = std::uniform_int_distribution(1, 25)(random);
@@ -62,7 +65,8 @@ void scribble(TextScreen& screen, std::mt19937& random, int writes) {
     }
     screen.setAttribute(Normal);
     const bool cursor = random() % 2 == 0;
-    screen.setPosition(std::uniform_int_distribution(1, 25)(random), std::uniform_int_distribution(1, 80)(random), cursor);
+    screen.setPosition(std::uniform_int_distribution(1, 25)(random),
+                       std::uniform_int_distribution(1, 80)(random), cursor);
 }
 
 class RendererOnEmulator : public ::testing::TestWithParam<TerminalSize> {};
