@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,7 @@ struct WayOut {
     const char* name;
     int signal;  // 0: the end key
     int status;
+    friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 };
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};

@@ -88,7 +88,11 @@ TEST_P(RendererOnEmulator, ReproducesTheModelFrameAfterFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererOnEmulator,
-                         ::testing::Values(TerminalSize{80, 25}, TerminalSize{100, 30}));
+                         ::testing::Values(TerminalSize{80, 25}, TerminalSize{100, 30}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" +
+                                    std::to_string(info.param.rows);
+                         });
 
 TEST(RendererOnEmulatorTest, TooSmallNoticeThenTheWholeScreenBack) {
     EmulatedTerminal term(25, 80);
