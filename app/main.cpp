@@ -2,32 +2,11 @@
 // runs the session and hands the terminal back on every way out.
 #include <cstdio>
 #include <exception>
-#include <string>
 
 #include "key_source.h"
+#include "program_loop.h"
 #include "terminal.h"
 #include "text_screen.h"
-
-namespace {
-
-// Until the program loop lands: a cleared screen that ends on Esc.
-int runSession(cascadix::TextScreen& screen, cascadix::KeySource& keys) {
-    using namespace cascadix;
-    screen.setAttribute(Normal);
-    screen.clearScreen();
-    for (;;) {
-        const std::string key = screen.pollKey();
-        if (key.empty()) {
-            keys.waitForKeys(screen);
-        } else if (key == std::string(1, static_cast<char>(keys::Esc))) {
-            screen.setAttribute(Normal);
-            screen.clearScreen();
-            return 0;
-        }
-    }
-}
-
-}  // namespace
 
 int main() {
     using namespace cascadix;
@@ -38,7 +17,7 @@ int main() {
     try {
         Terminal terminal;
         TextScreen screen;
-        const int status = runSession(screen, terminal);
+        const int status = ProgramLoop(screen, terminal).run();
         terminal.finish(screen);
         return status;
     } catch (const SessionEnded& ended) {
