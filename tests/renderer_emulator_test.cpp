@@ -8,46 +8,13 @@
 #include "cp437.h"
 #include "emulated_terminal.h"
 #include "renderer.h"
+#include "screen_match.h"
 #include "text_screen.h"
 
 namespace cascadix {
 namespace {
 
-using testing::DefaultColour;
 using testing::EmulatedTerminal;
-
-// What the emulator must show for a model cell.
-void expectShows(const EmulatedTerminal& term, const TextScreen& screen, const std::string& when) {
-    for (int r = 1; r <= TextScreen::Rows; ++r) {
-        for (int c = 1; c <= TextScreen::Columns; ++c) {
-            const Cell cell = screen.cell(r, c);
-            const auto shown = term.cell(r, c);
-            const bool hidden = cell.attribute.foreground == cell.attribute.background;
-            const std::string glyph = hidden ? " " : std::string(glyphUtf8(cell.character));
-            ASSERT_EQ(shown.text, glyph) << when << " at " << r << "," << c;
-            ASSERT_EQ(shown.background, cell.attribute.background)
-                << when << " at " << r << "," << c;
-            if (!hidden) {
-                ASSERT_EQ(shown.foreground, cell.attribute.foreground)
-                    << when << " at " << r << "," << c;
-            }
-            ASSERT_FALSE(shown.reverse);
-        }
-    }
-    // Beyond the screen the terminal stays blank in its own colours.
-    for (int r = 1; r <= term.rows(); ++r) {
-        for (int c = 1; c <= term.columns(); ++c) {
-            if (r <= TextScreen::Rows && c <= TextScreen::Columns) continue;
-            ASSERT_EQ(term.cell(r, c), testing::EmulatedCell{}) << when << " at " << r << "," << c;
-        }
-    }
-    ASSERT_EQ(term.cursorVisible(), screen.cursorVisible()) << when;
-    if (screen.cursorVisible()) {
-        EXPECT_EQ(term.cursorRow(), screen.cursorPosition().row) << when;
-        EXPECT_EQ(term.cursorColumn(), screen.cursorPosition().column) << when;
-        EXPECT_EQ(term.cursorShape(), testing::CursorShape::Underline) << when;
-    }
-}
 
 // Random writes in the program's three attributes, with its glyphs.
 void scribble(TextScreen& screen, std::mt19937& random, int writes) {
@@ -82,8 +49,7 @@ TEST_P(RendererOnEmulator, ReproducesTheModelFrameAfterFrame) {
     for (int frame = 0; frame < 40; ++frame) {
         scribble(screen, random, frame == 0 ? 200 : 12);
         term.feed(renderer.render(screen, 0, size));
-        expectShows(term, screen, "frame " + std::to_string(frame));
-        if (HasFatalFailure()) return;
+        ASSERT_EQ(testing::firstDifference(term, screen), "") << "frame " << frame;
     }
 }
 
@@ -112,7 +78,7 @@ TEST(RendererOnEmulatorTest, TooSmallNoticeThenTheWholeScreenBack) {
     scribble(screen, random, 20);  // the program goes on meanwhile
     term.resize(25, 80);
     term.feed(renderer.render(screen, 0, {80, 25}));
-    expectShows(term, screen, "after the resize");
+    EXPECT_EQ(testing::firstDifference(term, screen), "") << "after the resize";
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Cell-by-cell comparison of an emulated terminal with the screen model.
+#include "screen_match.h"
+
+#include "cp437.h"
+
+namespace cascadix::testing {
+namespace {
+
+std::string at(int row, int column) {
+    return " at row " + std::to_string(row) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen) {
+    for (int r = 1; r <= TextScreen::Rows; ++r) {
+        for (int c = 1; c <= TextScreen::Columns; ++c) {
+            const Cell cell = screen.cell(r, c);
+            const EmulatedCell shown = terminal.cell(r, c);
+            const bool hidden = cell.attribute.foreground == cell.attribute.background;
+            const std::string glyph = hidden ? " " : std::string(glyphUtf8(cell.character));
+            if (shown.text != glyph) {
+                return "glyph \"" + shown.text + "\", expected \"" + glyph + "\"" + at(r, c);
+            }
+            if (shown.reverse) return "reverse-video flag" + at(r, c);
+            if (shown.background != cell.attribute.background) {
+                return "background " + std::to_string(shown.background) + ", expected " +
+                       std::to_string(cell.attribute.background) + at(r, c);
+            }
+            if (!hidden && shown.foreground != cell.attribute.foreground) {
+                return "foreground " + std::to_string(shown.foreground) + ", expected " +
+                       std::to_string(cell.attribute.foreground) + at(r, c);
+            }
+        }
+    }
+    for (int r = 1; r <= terminal.rows(); ++r) {
+        for (int c = 1; c <= terminal.columns(); ++c) {
+            if (r <= TextScreen::Rows && c <= TextScreen::Columns) continue;
+            if (!(terminal.cell(r, c) == EmulatedCell{})) return "not blank beyond the screen" + at(r, c);
+        }
+    }
+    if (terminal.cursorVisible() != screen.cursorVisible()) {
+        return screen.cursorVisible() ? "cursor hidden, expected visible"
+                                      : "cursor visible, expected hidden";
+    }
+    if (screen.cursorVisible()) {
+        const ScreenPosition want = screen.cursorPosition();
+        if (terminal.cursorRow() != want.row || terminal.cursorColumn() != want.column) {
+            return "cursor at row " + std::to_string(terminal.cursorRow()) + ", column " +
+                   std::to_string(terminal.cursorColumn()) + ", expected" +
+                   at(want.row, want.column).substr(3);
+        }
+        if (terminal.cursorShape() != CursorShape::Underline) return "cursor is not an underline";
+    }
+    return {};
+}
+
+}  // namespace cascadix::testing
