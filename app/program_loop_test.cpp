@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cp437.h"
+#include "screen_dump.h"
 
 namespace cascadix {
 namespace {
@@ -224,6 +226,32 @@ TEST(KeyCommand, OnlyTheFiveKeysGiveCommands) {
                                    std::string("\0\x1b", 2), std::string("\0\x08", 2),
                                    std::string("\x7f"), std::string("\0\x48", 2)}) {
         EXPECT_FALSE(commandForKey(key).has_value());
+    }
+}
+
+}  // namespace
+}  // namespace cascadix
+
+namespace cascadix {
+namespace {
+
+// Whole screens as the loop leaves them, against golden files: the main screen
+// at step 0, and at step 62 with the whole diagram revealed.
+TEST(ProgramLoop, MainScreensMatchTheirGoldenFiles) {
+    struct Case {
+        const char* golden;
+        Keys keys;
+    };
+    const Case cases[] = {
+        {"main_screen_step0.txt", {AnyKey}},
+        {"main_screen_step62.txt", Keys{AnyKey} + times(62, Space)},
+    };
+    for (const Case& c : cases) {
+        const LoopRun run = runScript(c.keys);
+        EXPECT_EQ(screen_dump::compareWithGolden(
+                      run.screen, std::filesystem::path(CASCADIX_APP_GOLDEN_DIR) / c.golden),
+                  "")
+            << c.golden;
     }
 }
 
