@@ -4,6 +4,7 @@ BUILD_TYPE ?= Release
 BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
 
 ifeq ($(SANITIZE),1)
   BUILD_DIR  := build-sanitize
@@ -15,6 +16,7 @@ ifeq ($(WERROR),1)
 endif
 
 .PHONY: build run test test-deps clean
+.PHONY: install uninstall package
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -28,6 +30,24 @@ test: test-deps build
 
 test-deps:
 	@./tools/install-test-deps
+
+# Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
+# them elsewhere) and keeps the list of the files, staging path included, for
+# `make uninstall`.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(BUILD_DIR)/installed_files.txt
+
+uninstall:
+	@test -f $(BUILD_DIR)/installed_files.txt || \
+	  { echo "nothing to uninstall: make install writes $(BUILD_DIR)/installed_files.txt" >&2; exit 1; }
+	while IFS= read -r file || [ -n "$$file" ]; do rm -f "$$file"; done \
+	  < $(BUILD_DIR)/installed_files.txt
+	rm -f $(BUILD_DIR)/installed_files.txt
+
+# The Debian package, in $(BUILD_DIR)/; its dependencies come from dpkg-shlibdeps.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf build build-sanitize
