@@ -2,6 +2,7 @@
 // their text and end it; anything else is a usage error.
 #include "command_line.h"
 
+#include <cstddef>
 #include <vector>
 
 #ifndef CASCADIX_VERSION
@@ -49,11 +50,17 @@ constexpr std::string_view help =
 
 }  // namespace
 
-std::string_view usageLine() { return usage; }
+std::string_view usageLine() {
+    return usage;
+}
 
-std::string_view helpText() { return help; }
+std::string_view helpText() {
+    return help;
+}
 
-std::string versionText() { return std::string("cascadix ") + CASCADIX_VERSION; }
+std::string versionText() {
+    return std::string("cascadix ") + CASCADIX_VERSION;
+}
 
 CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments) {
     CommandLineAnswer answer;
@@ -84,7 +91,10 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
 
 CommandLineAnswer interpretCommandLine(int argc, const char* const* argv) {
     std::vector<std::string_view> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    arguments.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
     return interpretCommandLine(arguments);
 }
 

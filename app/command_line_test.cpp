@@ -27,7 +27,8 @@ TEST(CommandLine, HelpAndVersionPrintToStandardOutputAndSucceed) {
         std::string output;
     };
     const std::string version = std::string("cascadix ") + CASCADIX_VERSION + "\n";
-    for (const Case& c : {Case{{"--help"}, std::string(helpText())}, Case{{"--version"}, version}}) {
+    for (const Case& c :
+         {Case{{"--help"}, std::string(helpText())}, Case{{"--version"}, version}}) {
         SCOPED_TRACE(c.arguments[0]);
         const CommandLineAnswer answer = interpretCommandLine(c.arguments);
         EXPECT_FALSE(answer.runProgram);
@@ -61,8 +62,8 @@ TEST(CommandLine, AnythingElseNamesTheArgumentAndPrintsTheUsageLineToStandardErr
         EXPECT_FALSE(answer.runProgram);
         EXPECT_EQ(answer.exitStatus, UsageStatus);
         EXPECT_EQ(answer.output, "");
-        EXPECT_EQ(answer.errors, "cascadix: unexpected argument '" + std::string(c.named) +
-                                     "'\n" + std::string(usageLine()) + "\n");
+        EXPECT_EQ(answer.errors, "cascadix: unexpected argument '" + std::string(c.named) + "'\n" +
+                                     std::string(usageLine()) + "\n");
     }
     EXPECT_EQ(UsageStatus, 2);
 }
@@ -84,7 +85,9 @@ TEST(CommandLine, HelpTextStartsWithTheUsageLineAndFitsAnEightyColumnTerminal) {
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 79u) << line;
-        for (const char ch : line) EXPECT_TRUE(ch >= 32 && ch < 127) << line;
+        for (const char ch : line) {
+            EXPECT_TRUE(ch >= 32 && ch < 127) << line;
+        }
     }
 }
 

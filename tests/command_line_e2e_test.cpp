@@ -34,8 +34,9 @@ struct PipedRun {
 // two outputs to pipes (or standard output to `outputFile`).
 PipedRun runOnPipes(const std::vector<std::string>& arguments, const char* outputFile = nullptr) {
     int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "pipe2");
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -48,25 +49,33 @@ PipedRun runOnPipes(const std::vector<std::string>& arguments, const char* outpu
     std::vector<std::string> args{Program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
-    char* envp[] = {const_cast<char*>("LANG=C"), const_cast<char*>("TERM=xterm-256color"),
-                    nullptr};
+    char* envp[] = {const_cast<char*>("LANG=C"), const_cast<char*>("TERM=xterm-256color"), nullptr};
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, Program, &actions, nullptr, argv.data(), envp);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    if (spawned != 0) {
+        throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    }
 
     PipedRun run;
     const auto deadline = std::chrono::steady_clock::now() + DefaultTimeout;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.output, &run.errors};
     while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds, 2, 100) <= 0) continue;
+        if (::poll(fds, 2, 100) <= 0) {
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
             char buffer[4096];
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
