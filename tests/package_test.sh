@@ -27,7 +27,7 @@ if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/
   fail "cpack could not build the package"
 fi
 set -- "$work"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .deb, found: $*"
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then fail "expected one .deb, found: $*"; fi
 deb=$1
 echo "package: $(basename "$deb")"
 
