@@ -33,12 +33,14 @@ test-deps:
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for
-# `make uninstall`.  Builds only when nothing is built yet, so that
-# `sudo make install` after `make` leaves the build tree to its owner.
+# `make uninstall`.  Builds only when nothing is built yet, and leaves no file
+# of its own in the build tree but that list, so that `sudo make install`
+# after `make` leaves the tree to its owner.
 install:
 	@test -x $(BUILD_DIR)/app/cascadix || $(MAKE) build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(BUILD_DIR)/installed_files.txt
+	rm -f $(BUILD_DIR)/install_manifest.txt
 
 uninstall:
 	@test -f $(BUILD_DIR)/installed_files.txt || \
