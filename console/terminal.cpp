@@ -40,8 +40,18 @@ std::system_error systemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
 }
 
+// How long handing the terminal back waits for a terminal that takes no
+// output (its reader has stopped) before it drops the bytes.
+constexpr int HandBackWaitMs = 500;
+
+// Async-signal-safe.  Used only to hand the terminal back, so it never
+// blocks for long: a terminal that stays full for HandBackWaitMs gets no more.
 void writeRaw(std::string_view bytes) {
     while (!bytes.empty()) {
+        pollfd room{OutputFd, POLLOUT, 0};
+        const int ready = ::poll(&room, 1, HandBackWaitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (room.revents & POLLOUT) == 0) return;
         const ssize_t n = ::write(OutputFd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
@@ -198,6 +208,12 @@ void Terminal::writeAll(std::string_view bytes) {
         const ssize_t n = ::write(OutputFd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
+            // A write cut short may have been cut by a signal: a termination
+            // must not wait for a reader that has stopped reading.
+            if (!bytes.empty()) {
+                collectSignals();
+                throwIfTerminated();
+            }
         } else if (n < 0 && errno == EINTR) {
             collectSignals();
             throwIfTerminated();
@@ -301,8 +317,10 @@ void Terminal::readInput(short events) {
 
 Terminal::Wake Terminal::waitForInput(TextScreen& screen) {
     for (;;) {
-        int timeout = -1;
-        if (decoder_.pending()) {
+        // Signals collected while a write was stalled are acted on at once.
+        const bool collected = stopRequested_ || continued_ || resized_;
+        int timeout = collected ? 0 : -1;
+        if (!collected && decoder_.pending()) {
             const auto waited = std::chrono::steady_clock::now() - lastTick_;
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(decoder_.untilResolved() - waited);
@@ -314,7 +332,7 @@ Terminal::Wake Terminal::waitForInput(TextScreen& screen) {
         const short input = ready > 0 ? fds[0].revents : short{0};
 
         bool repaint = false;
-        if (ready > 0 && fds[1].revents != 0) repaint = handleSignals();
+        if ((ready > 0 && fds[1].revents != 0) || collected) repaint = handleSignals();
         if (input & POLLIN) {
             readInput(input);
         } else if (input != 0) {

@@ -1,0 +1,348 @@
+// The real program under stress on a pseudo-terminal: a storm of resizes
+// while keys flow, a reader that stops reading, and every way out from the
+// main screen (signals, hang-up, abort, suspend and resume), each checked
+// against the screen model run on the same keys and against the terminal
+// modes as they were found.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "greedy_frame.h"
+#include "process_stats.h"
+#include "pty_session.h"
+#include "screen_match.h"
+
+namespace cascadix {
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+const KeyBytes Space{" ", " "};
+const KeyBytes Right{"\x1b[C", std::string("\0\x4d", 2)};
+const KeyBytes Backspace{"\x7f", "\x08"};
+const KeyBytes BackspaceBs{"\x08", "\x08"};
+const KeyBytes Left{"\x1bOD", std::string("\0\x4b", 2)};
+const KeyBytes Rejected{"q", "q"};
+const KeyBytes Up{"\x1b[A", std::string("\0\x48", 2)};
+const KeyBytes Esc{"\x1b", "\x1b"};
+
+// Every key the step loop takes and two it rejects; no Esc, whose meaning
+// depends on the silence after it.
+std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
+    const KeyBytes choices[] = {Space, Space, Right, Right, Backspace, BackspaceBs, Left, Rejected, Up};
+    std::mt19937 random(seed);
+    std::vector<KeyBytes> keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back(choices[random() % std::size(choices)]);
+    return keys;
+}
+
+// The program run in memory on the keys sent so far.
+class Model {
+  public:
+    void add(const KeyBytes& key) { keys_.push_back(key.code); }
+    void add(const std::vector<KeyBytes>& keys) {
+        for (const KeyBytes& k : keys) add(k);
+    }
+    TextScreen screen() const {
+        TextScreen s;
+        renderRun(keys_, s, keys_.size() + 1);
+        return s;
+    }
+
+  private:
+    std::vector<std::string> keys_;
+};
+
+// Waits until the terminal shows the model, every bell included.
+::testing::AssertionResult showsModel(PtySession& session, const Model& model,
+                                      Timeout timeout = DefaultTimeout) {
+    const TextScreen expected = model.screen();
+    if (session.waitFor(
+            [&](const EmulatedTerminal& t) {
+                return t.bells() == expected.beepCount() && firstDifference(t, expected).empty();
+            },
+            timeout)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << firstDifference(session.screen(), expected) << "; bells "
+           << session.screen().bells() << ", expected " << expected.beepCount();
+}
+
+// Our own descriptor of the program's terminal: the same open file, so its
+// status flags are the program's.
+int sharedTerminalFd(const PtySession& session) {
+    namespace fs = std::filesystem;
+    const fs::path terminal =
+        fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/fd/0");
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == terminal)
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+// The system call a process is blocked in: its number, then its arguments.
+std::string currentSyscall(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+void sendSlowly(PtySession& session, const std::vector<KeyBytes>& keys, Timeout over) {
+    const auto gap = over / static_cast<int>(keys.size());
+    for (const KeyBytes& k : keys) {
+        session.send(k.sent);
+        std::this_thread::sleep_for(gap);
+    }
+}
+
+// The title screen first: keys typed before the program sets raw mode would
+// meet the terminal's line editing.
+struct MainScreen {
+    MainScreen() : session(CASCADIX_PROGRAM) {
+        ready = showsModel(session, model);
+        if (!ready) return;
+        const std::vector<KeyBytes> keys{Space, Space, Right, Space, Backspace, Space};
+        for (const KeyBytes& k : keys) session.send(k.sent);
+        model.add(keys);
+        ready = showsModel(session, model);
+    }
+    PtySession session;
+    Model model;
+    ::testing::AssertionResult ready = ::testing::AssertionFailure();
+};
+
+::testing::AssertionResult handedBack(const PtySession& session,
+                                      const TerminalModes& found) {
+    const EmulatedTerminal& s = session.screen();
+    if (!(session.modes() == found)) {
+        return ::testing::AssertionFailure()
+               << "modes " << describe(session.modes()) << ", found " << describe(found);
+    }
+    if (!s.blank()) return ::testing::AssertionFailure() << "not blank: " << s.rowText(1);
+    if (!s.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    if (s.cursorRow() != 1 || s.cursorColumn() != 1) {
+        return ::testing::AssertionFailure()
+               << "cursor at " << s.cursorRow() << "," << s.cursorColumn();
+    }
+    if (s.cursorShape() != CursorShape::Block)
+        return ::testing::AssertionFailure() << "cursor not in the terminal's own shape";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Hardening, ResizeStormWhileKeysFlowEndsOnTheExactScreen) {
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    std::mt19937 random(7);
+    std::uniform_int_distribution rows(1, 100), columns(1, 300);
+    const std::vector<KeyBytes> keys = keyMix(300, 11);
+    int small = 0;
+    for (int i = 0; i < 300; ++i) {
+        int r = rows(random), c = columns(random);
+        if (i < 3) r = c = 1 + i;  // the smallest sizes for sure
+        small += r < 25 || c < 80;
+        m.session.resize(r, c);
+        m.session.send(keys[static_cast<std::size_t>(i)].sent);
+        m.model.add(keys[static_cast<std::size_t>(i)]);
+        m.session.pump(std::chrono::milliseconds(random() % 2));
+        ASSERT_TRUE(m.session.running()) << "after size " << c << "x" << r;
+    }
+    EXPECT_GT(small, 30);
+    m.session.resize(25, 80);
+    EXPECT_TRUE(showsModel(m.session, m.model));
+    ASSERT_TRUE(m.session.running());
+    m.session.send(Space.sent);  // and it still takes keys
+    m.model.add(Space);
+    EXPECT_TRUE(showsModel(m.session, m.model));
+    EXPECT_EQ(m.session.errorOutput(), "");
+}
+
+// O_NONBLOCK set on the terminal by someone else sharing it, or not.
+class SlowReader : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SlowReader, NoKeyIsLostAndTheProgramWaitsWithoutSpinning) {
+    const bool nonBlocking = GetParam();
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    const int fd = sharedTerminalFd(m.session);
+    ASSERT_GE(fd, 0);
+    if (nonBlocking) {
+        ASSERT_EQ(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+    }
+    const TerminalModes found{m.session.modesBefore().settings, ::fcntl(fd, F_GETFL)};
+
+    // 500 keys over 2 s, and nothing read: the frames fill the terminal's
+    // buffers and the program's writes stall.
+    const std::vector<KeyBytes> keys = keyMix(500, nonBlocking ? 3 : 5);
+    const ProcessStats before = readProcessStats(m.session.pid());
+    sendSlowly(m.session, keys, 2s);
+    const ProcessStats after = readProcessStats(m.session.pid());
+    const std::string syscall = currentSyscall(m.session.pid());
+    m.model.add(keys);
+
+    // Stalled on its output: neither woken by each key that came nor busy.
+    if (!nonBlocking) {
+        EXPECT_EQ(syscall.substr(0, 2), "1 ") << "in write(): " << syscall;
+    }
+    const long wakeUps = after.voluntarySwitches - before.voluntarySwitches;
+    EXPECT_LT(wakeUps, static_cast<long>(keys.size() / 2));
+    const double cpu = after.runMilliseconds - before.runMilliseconds;
+    EXPECT_LT(cpu, 200.0) << "ms of CPU in 2 s of blocked output";
+    EXPECT_TRUE(showsModel(m.session, m.model, 10s));
+
+    m.session.send(Esc.sent);
+    m.model.add(Esc);
+    ASSERT_TRUE(showsModel(m.session, m.model));
+    m.session.send(Esc.sent);
+    const auto status = m.session.waitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->shellStatus(), 0);
+    EXPECT_TRUE(handedBack(m.session, TerminalModes{found.settings, ::fcntl(fd, F_GETFL)}));
+    EXPECT_EQ(::fcntl(fd, F_GETFL), found.statusFlags) << "status flags as found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, SlowReader, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "NonBlocking" : "Blocking"; });
+
+struct WayOut {
+    const char* name;
+    int signal;  // 0: Esc to the title, then Esc
+    int status;  // as the shell shows it
+    bool signalled;
+    friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+};
+
+class WaysOutOfTheMainScreen : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOutOfTheMainScreen, GiveTheTerminalBackWithTheirStatus) {
+    const WayOut way = GetParam();
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);  // for SIGABRT
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    EXPECT_FALSE(m.session.modes() == m.session.modesBefore()) << "raw mode while running";
+    if (way.signal == 0) {
+        m.session.send(Esc.sent);
+        m.model.add(Esc);
+        ASSERT_TRUE(showsModel(m.session, m.model)) << "back at the title";
+        m.session.send(Esc.sent);
+    } else {
+        m.session.signal(way.signal);
+    }
+    const auto status = m.session.waitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->signalled, way.signalled);
+    EXPECT_EQ(status->shellStatus(), way.status);
+    EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
+    EXPECT_EQ(m.session.errorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WaysOutOfTheMainScreen,
+    ::testing::Values(WayOut{"Esc", 0, 0, false}, WayOut{"SIGTERM", SIGTERM, 143, false},
+                      WayOut{"SIGHUP", SIGHUP, 129, false}, WayOut{"SIGINT", SIGINT, 130, false},
+                      WayOut{"SIGQUIT", SIGQUIT, 131, false},
+                      WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Hardening, HangUpEndsTheProgramPromptlyEvenWhileItsOutputIsBlocked) {
+    for (const bool blocked : {false, true}) {
+        MainScreen m;
+        ASSERT_TRUE(m.ready);
+        if (blocked) sendSlowly(m.session, keyMix(300, 9), 300ms);
+        m.session.closeTerminal();
+        const auto status = m.session.waitExit();
+        ASSERT_TRUE(status) << (blocked ? "blocked: " : "") << "still running after the hang-up";
+        EXPECT_EQ(status->shellStatus(), 129);
+    }
+}
+
+// Signals that arrive while a write is stalled are acted on, not lost in it.
+TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
+    {
+        // A resize to a small terminal: the notice, not the 80x25 frame.
+        MainScreen m;
+        ASSERT_TRUE(m.ready);
+        sendSlowly(m.session, keyMix(300, 13), 300ms);
+        ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "blocked in write()";
+        m.session.resize(10, 40);
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
+            << m.session.screen().rowText(6);
+        m.session.resize(25, 80);
+        m.model.add(keyMix(300, 13));
+        EXPECT_TRUE(showsModel(m.session, m.model));
+    }
+    {
+        // SIGTERM while nobody reads: the program ends without waiting for
+        // the reader; what it could not write of the hand-back is dropped,
+        // the modes are restored all the same.
+        MainScreen m;
+        ASSERT_TRUE(m.ready);
+        sendSlowly(m.session, keyMix(300, 17), 300ms);
+        ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "blocked in write()";
+        m.session.signal(SIGTERM);
+        std::this_thread::sleep_for(2s);
+        const std::string syscall = currentSyscall(m.session.pid());
+        EXPECT_EQ(syscall, "") << "still running, in " << syscall;
+        const auto status = m.session.waitExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->shellStatus(), 143);
+        EXPECT_TRUE(m.session.modes() == m.session.modesBefore())
+            << describe(m.session.modes());
+    }
+}
+
+TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    m.session.signal(SIGTSTP);
+    ASSERT_TRUE(m.session.waitStopped());
+    m.session.pump(100ms);
+    EXPECT_TRUE(handedBack(m.session, m.session.modesBefore())) << "while stopped";
+
+    m.session.signal(SIGCONT);
+    ASSERT_TRUE(m.session.waitContinued());
+    EXPECT_TRUE(showsModel(m.session, m.model)) << "the whole screen repainted";
+    EXPECT_FALSE(m.session.modes() == m.session.modesBefore()) << "raw mode again";
+    m.session.send(Right.sent);
+    m.model.add(Right);
+    EXPECT_TRUE(showsModel(m.session, m.model));
+
+    // Stopped by someone else, without a chance to hand the terminal back;
+    // meanwhile the shell puts the modes back.  On resume the program takes
+    // raw mode again and repaints.
+    m.session.signal(SIGSTOP);
+    ASSERT_TRUE(m.session.waitStopped());
+    const int fd = sharedTerminalFd(m.session);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &m.session.modesBefore().settings), 0);
+    m.session.signal(SIGCONT);
+    ASSERT_TRUE(m.session.waitContinued());
+    m.session.send(Backspace.sent);  // DEL: raw again, or the line editing would eat it
+    m.model.add(Backspace);
+    EXPECT_TRUE(showsModel(m.session, m.model));
+
+    m.session.signal(SIGTERM);
+    const auto status = m.session.waitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->shellStatus(), 143);
+    EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
+}
+
+}  // namespace
+}  // namespace cascadix
