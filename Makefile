@@ -17,6 +17,7 @@ endif
 
 .PHONY: build run test test-deps clean
 .PHONY: install uninstall package
+.PHONY: fuzz bench
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -53,5 +54,17 @@ uninstall:
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# The libFuzzer targets, built apart with clang in build-fuzz/, each run for
+# FUZZ_SECONDS (60 by default).  Not part of `make test`.
+fuzz:
+	./fuzz/run
+
+# The benchmarks against their targets, in a release build with the tests'
+# helpers.
+bench: build
+	./$(BUILD_DIR)/bench/step_bytes_bench
+	./$(BUILD_DIR)/bench/program_loop_bench
+	./$(BUILD_DIR)/bench/program_session_bench
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,167 @@
+// libFuzzer target for the whole program over the in-memory screen: the bytes
+// a terminal might send go through the key decoder (in chunks, with or without
+// a silence after each) into the real program loop, and every frame is
+// rendered as the terminal renders it.  Whenever the program waits:
+//   - on the main screen, stepIndex is in 0..62 and clockCount in 0..16, and
+//     rows 1 to 10 hold the characters the timing diagram lays down;
+//   - every cell holds a character that one of the drawings writes;
+//   - the frame is no larger than the greedy encoding.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "circuit_diagram.h"
+#include "counter_readout.h"
+#include "greedy_frame.h"
+#include "key_decoder.h"
+#include "key_source.h"
+#include "level_indicators.h"
+#include "program_loop.h"
+#include "step_table.h"
+#include "timing_diagram.h"
+#include "title_screen.h"
+
+namespace cascadix {
+namespace {
+
+void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+struct Reference {
+    std::array<bool, 256> written{};  // characters the drawings write
+    TextScreen timingDiagram;         // rows 1 to 10 as laid down
+
+    Reference() {
+        auto collect = [&](const TextScreen& s) {
+            for (const Cell& c : s.cells()) written[c.character] = true;
+        };
+        TextScreen title;
+        title.clearScreen();
+        drawTitleScreen(title);
+        collect(title);
+
+        timingDiagram.clearScreen();
+        drawTimingDiagram(timingDiagram);
+        collect(timingDiagram);
+
+        TextScreen main;
+        main.clearScreen();
+        drawCircuitDiagram(main);
+        drawTimingDiagram(main);
+        drawHelpLine(main);
+        for (IndicatorSite site : IndicatorSites) drawLevelLabels(main, site);
+        main.setPosition(15, 2, false);
+        main.writeText("Clock  :");
+        BinaryText binary;
+        for (std::int16_t step = 0; step < StepCount; ++step) {
+            drawStep(main, step);
+            refreshCounterReadout(main, binary, {12, 2}, siteOf(Signal::FF1), siteOf(Signal::FF2),
+                                  siteOf(Signal::FF3), siteOf(Signal::FF4));
+            moveRevealCursor(main, step);
+            collect(main);
+        }
+        for (std::int16_t n = 0; n <= 16; ++n) {
+            main.setPosition(15, 10, false);
+            main.writeNumber(n);
+            collect(main);
+        }
+    }
+};
+
+const Reference& reference() {
+    static const Reference r;
+    return r;
+}
+
+// The terminal's bytes from the fuzzer's input; checks at every wait.
+class FuzzedTerminal : public KeySource {
+  public:
+    FuzzedTerminal(const std::uint8_t* data, std::size_t size)
+        : bytes_(reinterpret_cast<const char*>(data), size), random_(static_cast<std::uint32_t>(size)) {}
+    const ProgramLoop* loop = nullptr;
+
+    void waitForKeys(TextScreen& screen) override {
+        check(screen);
+        render(screen);
+        for (;;) {
+            if (at_ >= bytes_.size()) {
+                decoder_.elapse(KeyDecoder::EscapeDelay);
+                if (!queue(screen)) throw SessionEnded{0};
+                return;
+            }
+            const std::size_t chunk = 1 + next() % 8;
+            decoder_.feed(bytes_.substr(at_, chunk));
+            at_ += chunk;
+            if (next() % 4 == 0) decoder_.elapse(KeyDecoder::EscapeDelay);
+            if (queue(screen)) return;
+        }
+    }
+
+  private:
+    std::uint32_t next() { return random_ = random_ * 1664525u + 1013904223u; }
+
+    bool queue(TextScreen& screen) {
+        bool any = false;
+        for (std::string& key : decoder_.takeKeys()) {
+            screen.pushKey(std::move(key));
+            any = true;
+        }
+        return any;
+    }
+
+    void check(const TextScreen& screen) const {
+        const Reference& ref = reference();
+        for (const Cell& c : screen.cells()) {
+            if (!ref.written[c.character]) fail("a cell holds a character no drawing writes");
+        }
+        if (screen.cursorVisible()) return;  // the title screen
+        if (loop->stepIndex() < 0 || loop->stepIndex() > 62) fail("stepIndex outside 0..62");
+        if (loop->clockCount() < 0 || loop->clockCount() > 16) fail("clockCount outside 0..16");
+        for (int r = 1; r <= 10; ++r) {
+            for (int c = 1; c <= TextScreen::Columns; ++c) {
+                if (screen.readCharacter(r, c) != ref.timingDiagram.readCharacter(r, c))
+                    fail("rows 1 to 10 lost a character of the timing diagram");
+            }
+        }
+    }
+
+    void render(TextScreen& screen) {
+        const int beeps = screen.takeBeeps();
+        frame_.clear();
+        renderer_.render(screen, beeps, {TextScreen::Columns, TextScreen::Rows}, frame_);
+        if (rendered_ && frame_.size() > testing::greedyFrameBytes(shown_, screen, beeps))
+            fail("a frame larger than the greedy encoding");
+        shown_ = screen;
+        rendered_ = true;
+    }
+
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::uint32_t random_;
+    KeyDecoder decoder_;
+    Renderer renderer_;
+    std::string frame_;
+    TextScreen shown_;
+    bool rendered_ = false;
+};
+
+}  // namespace
+}  // namespace cascadix
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace cascadix;
+    TextScreen screen;
+    FuzzedTerminal terminal(data, size);
+    ProgramLoop loop(screen, terminal);
+    terminal.loop = &loop;
+    try {
+        loop.run();
+    } catch (const SessionEnded&) {
+    }
+    return 0;
+}
