@@ -331,9 +331,13 @@ TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
     const int fd = sharedTerminalFd(m.session);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::tcsetattr(fd, TCSANOW, &m.session.modesBefore().settings), 0);
+    const std::size_t received = m.session.bytesReceived();
     m.session.signal(SIGCONT);
     ASSERT_TRUE(m.session.waitContinued());
-    m.session.send(Backspace.sent);  // DEL: raw again, or the line editing would eat it
+    // The repaint of the whole screen comes once raw mode is back.
+    ASSERT_TRUE(m.session.waitForBytes(received, 1000));
+    EXPECT_FALSE(m.session.modes() == m.session.modesBefore()) << "raw mode again";
+    m.session.send(Backspace.sent);  // DEL: the line editing would have eaten it
     m.model.add(Backspace);
     EXPECT_TRUE(showsModel(m.session, m.model));
 
