@@ -91,7 +91,8 @@ void BM_KeyToFrameLatency(benchmark::State& state) {
             expected += sizes[i + 1];
         }
         session.pump(std::chrono::milliseconds(20));
-        if (session.bytesReceived() != expected) return state.SkipWithError("more bytes than the model");
+        if (session.bytesReceived() != expected)
+            return state.SkipWithError("more bytes than the model");
         if (!showsModel(session, modelAfter(keys))) return state.SkipWithError("wrong screen");
     }
     std::sort(samples.begin(), samples.end());
@@ -184,9 +185,9 @@ void idleInstances(benchmark::State& state, int count) {
             const ProcessStats after = readProcessStats(sessions[i]->pid());
             cpu.push_back(after.cpuMilliseconds - before[i].cpuMilliseconds);
             run.push_back(after.runMilliseconds - before[i].runMilliseconds);
-            wakeUps.push_back(static_cast<double>(after.voluntarySwitches + after.involuntarySwitches -
-                                                  before[i].voluntarySwitches -
-                                                  before[i].involuntarySwitches));
+            wakeUps.push_back(
+                static_cast<double>(after.voluntarySwitches + after.involuntarySwitches -
+                                    before[i].voluntarySwitches - before[i].involuntarySwitches));
             privateKiB.push_back(static_cast<double>(after.privateKiB));
             totalPrivate += static_cast<double>(after.privateKiB);
             totalPss += static_cast<double>(after.pssKiB);
@@ -213,8 +214,12 @@ void idleInstances(benchmark::State& state, int count) {
     }
 }
 
-void BM_Idle10s(benchmark::State& state) { idleInstances(state, 5); }
-void BM_HundredInstancesIdle10s(benchmark::State& state) { idleInstances(state, 100); }
+void BM_Idle10s(benchmark::State& state) {
+    idleInstances(state, 5);
+}
+void BM_HundredInstancesIdle10s(benchmark::State& state) {
+    idleInstances(state, 100);
+}
 BENCHMARK(BM_Idle10s)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HundredInstancesIdle10s)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -51,9 +51,13 @@ void walk(benchmark::State& state, int lead, const std::string& key) {
 }
 
 // Steps 1 to 62 and on into the next pass.
-void BM_StepBytesForward(benchmark::State& state) { walk(state, 0, " "); }
+void BM_StepBytesForward(benchmark::State& state) {
+    walk(state, 0, " ");
+}
 // From step 62 back down to 0 and past it.
-void BM_StepBytesBackward(benchmark::State& state) { walk(state, 62, "\x08"); }
+void BM_StepBytesBackward(benchmark::State& state) {
+    walk(state, 62, "\x08");
+}
 BENCHMARK(BM_StepBytesForward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBytesBackward)->Unit(benchmark::kMicrosecond);
 

@@ -82,7 +82,8 @@ const Reference& reference() {
 class FuzzedTerminal : public KeySource {
   public:
     FuzzedTerminal(const std::uint8_t* data, std::size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), size), random_(static_cast<std::uint32_t>(size)) {}
+        : bytes_(reinterpret_cast<const char*>(data), size),
+          random_(static_cast<std::uint32_t>(size)) {}
     const ProgramLoop* loop = nullptr;
 
     void waitForKeys(TextScreen& screen) override {

@@ -40,7 +40,8 @@ const KeyBytes Esc{"\x1b", "\x1b"};
 // Every key the step loop takes and two it rejects; no Esc, whose meaning
 // depends on the silence after it.
 std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
-    const KeyBytes choices[] = {Space, Space, Right, Right, Backspace, BackspaceBs, Left, Rejected, Up};
+    const KeyBytes choices[] = {Space,       Space, Right,    Right, Backspace,
+                                BackspaceBs, Left,  Rejected, Up};
     std::mt19937 random(seed);
     std::vector<KeyBytes> keys;
     for (std::size_t i = 0; i < count; ++i) keys.push_back(choices[random() % std::size(choices)]);
@@ -76,16 +77,15 @@ class Model {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << firstDifference(session.screen(), expected) << "; bells "
-           << session.screen().bells() << ", expected " << expected.beepCount();
+           << firstDifference(session.screen(), expected) << "; bells " << session.screen().bells()
+           << ", expected " << expected.beepCount();
 }
 
 // Our own descriptor of the program's terminal: the same open file, so its
 // status flags are the program's.
 int sharedTerminalFd(const PtySession& session) {
     namespace fs = std::filesystem;
-    const fs::path terminal =
-        fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/fd/0");
+    const fs::path terminal = fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/fd/0");
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code error;
         if (fs::read_symlink(entry.path(), error) == terminal)
@@ -126,8 +126,7 @@ struct MainScreen {
     ::testing::AssertionResult ready = ::testing::AssertionFailure();
 };
 
-::testing::AssertionResult handedBack(const PtySession& session,
-                                      const TerminalModes& found) {
+::testing::AssertionResult handedBack(const PtySession& session, const TerminalModes& found) {
     const EmulatedTerminal& s = session.screen();
     if (!(session.modes() == found)) {
         return ::testing::AssertionFailure()
@@ -251,13 +250,14 @@ TEST_P(WaysOutOfTheMainScreen, GiveTheTerminalBackWithTheirStatus) {
     EXPECT_EQ(m.session.errorOutput(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, WaysOutOfTheMainScreen,
-    ::testing::Values(WayOut{"Esc", 0, 0, false}, WayOut{"SIGTERM", SIGTERM, 143, false},
-                      WayOut{"SIGHUP", SIGHUP, 129, false}, WayOut{"SIGINT", SIGINT, 130, false},
-                      WayOut{"SIGQUIT", SIGQUIT, 131, false},
-                      WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, WaysOutOfTheMainScreen,
+                         ::testing::Values(WayOut{"Esc", 0, 0, false},
+                                           WayOut{"SIGTERM", SIGTERM, 143, false},
+                                           WayOut{"SIGHUP", SIGHUP, 129, false},
+                                           WayOut{"SIGINT", SIGINT, 130, false},
+                                           WayOut{"SIGQUIT", SIGQUIT, 131, false},
+                                           WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hardening, HangUpEndsTheProgramPromptlyEvenWhileItsOutputIsBlocked) {
     for (const bool blocked : {false, true}) {
@@ -302,8 +302,7 @@ TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
         const auto status = m.session.waitExit();
         ASSERT_TRUE(status);
         EXPECT_EQ(status->shellStatus(), 143);
-        EXPECT_TRUE(m.session.modes() == m.session.modesBefore())
-            << describe(m.session.modes());
+        EXPECT_TRUE(m.session.modes() == m.session.modesBefore()) << describe(m.session.modes());
     }
 }
 

@@ -11,11 +11,11 @@
 namespace cascadix::testing {
 
 struct ProcessStats {
-    double cpuMilliseconds = 0;     // utime + stime from /proc/PID/stat, in clock ticks
-    double runMilliseconds = 0;     // time on a CPU from /proc/PID/schedstat, to the ns
-    long voluntarySwitches = 0;     // /proc/PID/status: each one a wake-up after a wait
+    double cpuMilliseconds = 0;  // utime + stime from /proc/PID/stat, in clock ticks
+    double runMilliseconds = 0;  // time on a CPU from /proc/PID/schedstat, to the ns
+    long voluntarySwitches = 0;  // /proc/PID/status: each one a wake-up after a wait
     long involuntarySwitches = 0;
-    long privateKiB = 0;            // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup
+    long privateKiB = 0;  // Private_Clean + Private_Dirty of /proc/PID/smaps_rollup
     long pssKiB = 0;
     long rssKiB = 0;
 };

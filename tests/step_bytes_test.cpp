@@ -22,11 +22,13 @@ const std::string Backspace = "\x08";
 const std::string Left{"\0\x4b", 2};
 const std::string Esc = "\x1b";
 
-void add(Keys& keys, int n, const std::string& key) { keys.insert(keys.end(), n, key); }
+void add(Keys& keys, int n, const std::string& key) {
+    keys.insert(keys.end(), n, key);
+}
 
 Keys wholeWalk() {
-    Keys keys{"x"};              // title -> main screen, step 0
-    add(keys, 2 * 63 + 5, Space);  // two passes, through the count reset
+    Keys keys{"x"};                    // title -> main screen, step 0
+    add(keys, 2 * 63 + 5, Space);      // two passes, through the count reset
     add(keys, 2 * 63 + 5, Backspace);  // backward past step 0
     add(keys, 9, Right);
     add(keys, 9, Left);
