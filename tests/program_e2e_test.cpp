@@ -95,6 +95,7 @@ TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
 // the diagram is revealed column by column and hidden again by the reset.
 TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
     PtySession session(CASCADIX_PROGRAM);
+    ASSERT_TRUE(showsModel(session, modelAfter({})));  // typed keys reach raw mode only
     Keys keys{"x"};
     session.send("x");
     ASSERT_TRUE(showsModel(session, modelAfter(keys)));
@@ -126,6 +127,7 @@ TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
 // then once more at step 0, which starts a lag.
 TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     PtySession session(CASCADIX_PROGRAM);
+    ASSERT_TRUE(showsModel(session, modelAfter({})));
     Keys keys{"x"};
     std::string burst = "x";
     for (int i = 0; i < 62; ++i) {
