@@ -11,8 +11,9 @@ namespace cascadix {
 namespace {
 
 constexpr char Esc = '\x1b';
-// A sequence longer than this without a final byte is garbage; it is dropped
-// as one unknown key so that nothing can make the decoder hold bytes forever.
+// A sequence longer than this without a final byte is garbage: it gives one
+// unknown key at once and the rest of it, up to its final byte, is skipped,
+// so that nothing can make the decoder hold bytes without bound.
 constexpr std::size_t MaxSequence = 32;
 
 std::string ordinary(std::uint8_t code) {
@@ -261,6 +262,9 @@ bool isContinuation(char c) {
 struct Step {
     std::size_t consumed = 0;  // 0: wait for more bytes
     std::string key;           // empty: the consumed bytes give no key
+    // The rest of an overlong sequence follows: 1 parameters may still
+    // come, 2 only intermediates.
+    int skipRest = 0;
 };
 
 // A UTF-8 character starting at `at`.  `complete` tells whether a full one is
@@ -333,12 +337,17 @@ Step decodeEscape(std::string_view s, bool timedOut) {
             return {scan.brokenAt, extended(UnknownScanCode)};
         }
         if (scan.final == std::string_view::npos) {
-            if (s.size() >= MaxSequence) return {s.size(), extended(UnknownScanCode)};
+            if (s.size() >= MaxSequence) {
+                return {s.size(), extended(UnknownScanCode), scan.intermediatesAt < s.size() ? 2 : 1};
+            }
             if (!timedOut) return {};
             // Alt+[ and Alt+O are ESC and that letter, with nothing after.
             if (s.size() == 2) return {2, altKey(static_cast<std::uint8_t>(second))};
             return {s.size(), extended(UnknownScanCode)};
         }
+        // Too long to be a key, however it ends; the same as when it arrives
+        // in pieces and is skipped.
+        if (scan.final >= MaxSequence) return {scan.final + 1, extended(UnknownScanCode)};
         const std::string_view parameters = s.substr(2, scan.intermediatesAt - 2);
         const std::string_view intermediates =
             s.substr(scan.intermediatesAt, scan.final - scan.intermediatesAt);
@@ -378,9 +387,11 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 void KeyDecoder::elapse(Duration silence) {
-    if (held_.empty()) return;
+    if (!pending()) return;
     silence_ += silence;
-    if (silence_ >= EscapeDelay) decodeHeld(true);
+    if (silence_ < EscapeDelay) return;
+    skipping_ = Skipping::Nothing;  // the overlong sequence never ended; what comes next is new
+    decodeHeld(true);
 }
 
 KeyDecoder::Duration KeyDecoder::untilResolved() const {
@@ -391,16 +402,42 @@ std::vector<std::string> KeyDecoder::takeKeys() {
     return std::exchange(keys_, {});
 }
 
+// Parameter bytes, then intermediate bytes, then the final byte, as a whole
+// sequence is scanned; a byte that cannot be part of it ends the skip and is
+// decoded as what it is.
+void KeyDecoder::skipOverlong() {
+    std::size_t at = 0;
+    for (; at < held_.size(); ++at) {
+        const char c = held_[at];
+        if (skipping_ == Skipping::Parameters && c >= 0x30 && c <= 0x3F) continue;
+        if (c >= 0x20 && c <= 0x2F) {
+            skipping_ = Skipping::Intermediates;
+            continue;
+        }
+        if (c >= 0x40 && c <= 0x7E) ++at;  // its final byte
+        skipping_ = Skipping::Nothing;
+        break;
+    }
+    held_.erase(0, at);
+}
+
 void KeyDecoder::decodeHeld(bool timedOut) {
+    if (skipping_ != Skipping::Nothing) skipOverlong();
     std::size_t at = 0;
     while (at < held_.size()) {
         Step step = decodeStep(std::string_view(held_).substr(at), timedOut);
         if (step.consumed == 0) break;
         at += step.consumed;
         if (!step.key.empty()) keys_.push_back(std::move(step.key));
+        if (step.skipRest != 0) {
+            held_.erase(0, at);
+            at = 0;
+            skipping_ = step.skipRest == 1 ? Skipping::Parameters : Skipping::Intermediates;
+            skipOverlong();
+        }
     }
     held_.erase(0, at);
-    if (held_.empty()) silence_ = Duration::zero();
+    if (!pending()) silence_ = Duration::zero();
 }
 
 }  // namespace cascadix

@@ -33,8 +33,9 @@ class KeyDecoder {
     // lone ESC becomes Esc, ESC and one more byte become that Alt key.
     void elapse(Duration silence);
 
-    // True while an incomplete sequence is held back.
-    bool pending() const { return !held_.empty(); }
+    // True while an incomplete sequence is held back, or the rest of an
+    // overlong one is being skipped.
+    bool pending() const { return !held_.empty() || skipping_ != Skipping::Nothing; }
     // Silence still needed before the held sequence is resolved (zero or more).
     Duration untilResolved() const;
 
@@ -46,7 +47,16 @@ class KeyDecoder {
     // `timedOut`, incomplete ones too.
     void decodeHeld(bool timedOut);
 
+    // Skips the bytes of an overlong sequence until its final byte, so that
+    // one such sequence gives one key however the reads cut it.
+    void skipOverlong();
+
+    // Where in an overlong sequence the skip is: parameter bytes may still
+    // come, or only intermediate bytes before the final one.
+    enum class Skipping { Nothing, Parameters, Intermediates };
+
     std::string held_;
+    Skipping skipping_ = Skipping::Nothing;
     Duration silence_{};
     std::vector<std::string> keys_;
 };

@@ -174,7 +174,16 @@ TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
         {"keypad 5", {"\x1b[E"}, {Unknown}},
         {"incomplete CSI then silence", {"\x1b[1;", 30ms, "x"}, {Unknown, key('x')}},
         {"control byte breaks a CSI", {"\x1b[1\x03"}, {Unknown, key(3)}},
-        {"overlong garbage is dropped", {"\x1b[" + std::string(100, '1')}, {Unknown}},
+        {"overlong garbage is one key", {"\x1b[" + std::string(100, '1'), 30ms}, {Unknown}},
+        {"overlong garbage over reads, to its final byte",
+         {"\x1b[" + std::string(40, '1'), std::string(40, '2'), "~x"},
+         {Unknown, key('x')}},
+        {"overlong with a key's final byte is still garbage",
+         {"\x1bO" + std::string(40, '1') + "X"},
+         {Unknown}},
+        {"after overlong garbage, silence ends the skip",
+         {"\x1b[" + std::string(40, '1'), 30ms, "1"},
+         {Unknown, key('1')}},
     });
 }
 

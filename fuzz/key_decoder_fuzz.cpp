@@ -1,8 +1,6 @@
 // libFuzzer target for the key decoder: arbitrary bytes, cut into arbitrary
 // chunks.  Every key is one character code or 0 and a scan code; the keys do
-// not depend on how the bytes were cut while no time passes (overlong garbage
-// aside); and once the escape delay has passed nothing is held back.
-#include <algorithm>
+// not depend on how the bytes were cut while no time passes; and once the escape delay has passed nothing is held back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,15 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!ordinary && !extended) std::abort();
     }
     if (whole.size() > bytes.size()) std::abort();  // never more keys than bytes
-    // The cut does not matter, except inside a sequence too long to be a key
-    // (30 or more parameter bytes): that is dropped when the decoder has held
-    // enough of it, and where a read ends decides how much that is.
-    std::size_t run = 0, longestRun = 0;
-    for (const char c : bytes) {
-        run = c >= 0x20 && c <= 0x3F ? run + 1 : 0;
-        longestRun = std::max(longestRun, run);
-    }
-    if (longestRun < 30 && decode(bytes, step) != whole) std::abort();
+    // The cut does not matter.
+    if (decode(bytes, step) != whole) std::abort();
 
     // With the escape delay passing after every chunk, every key still has
     // the right form.
