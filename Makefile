@@ -15,7 +15,7 @@ ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DCASCADIX_WERROR=ON
 endif
 
-.PHONY: build run test test-deps clean
+.PHONY: build run test build-deps test-deps clean
 .PHONY: install uninstall package
 .PHONY: fuzz bench
 
@@ -23,14 +23,17 @@ build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: build-deps build
 	./$(BUILD_DIR)/app/cascadix
 
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+build-deps:
+	@./tools/install-deps build
+
 test-deps:
-	@./tools/install-test-deps
+	@./tools/install-deps test
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for

@@ -10,7 +10,7 @@ version=$3
 
 for tool in dpkg dpkg-deb dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is missing (tools/install-test-deps installs dpkg-dev)"
+    echo "skipped: $tool is missing (tools/install-deps installs dpkg-dev)"
     exit 77
   fi
 done
