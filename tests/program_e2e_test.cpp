@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "key_source.h"
-#include "program_loop.h"
+#include "greedy_frame.h"
 #include "pty_session.h"
 #include "screen_match.h"
 
@@ -30,27 +29,10 @@ const std::string Esc = "\x1b";
 const std::string ProceedCode = " ";
 const std::string BackupCode = "\x08";
 
-class ScriptedKeys : public KeySource {
-public:
-    explicit ScriptedKeys(const Keys& keys) : keys_(keys) {}
-    void waitForKeys(TextScreen& screen) override {
-        if (next_ == keys_.size()) throw SessionEnded{0};
-        screen.pushKey(keys_[next_++]);
-    }
-
-private:
-    const Keys& keys_;
-    std::size_t next_ = 0;
-};
-
 // The screen the program shows once it has taken `keys` and waits again.
 TextScreen modelAfter(const Keys& keys) {
     TextScreen screen;
-    ScriptedKeys source(keys);
-    try {
-        ProgramLoop(screen, source).run();
-    } catch (const SessionEnded&) {
-    }
+    testing::renderRun(keys, screen);
     return screen;
 }
 
