@@ -50,8 +50,6 @@ class Terminal final : public KeySource {
     // shape, terminal modes exactly as found.  Signal handlers are put back.
     void finish(TextScreen& screen);
 
-    TerminalSize size() const { return size_; }
-
   private:
     enum class Wake { Keys, Repaint };
     Wake waitForInput(TextScreen& screen);

@@ -81,8 +81,6 @@ public:
 
     // --- For the terminal layer and for tests ---------------------------------
     void pushKey(std::string key) { keyQueue_.push_back(std::move(key)); }
-    bool hasKey() const { return !keyQueue_.empty(); }
-    std::size_t queuedKeys() const { return keyQueue_.size(); }
 
     const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
     const std::array<Cell, Rows * Columns>& cells() const { return cells_; }

@@ -85,9 +85,6 @@ void EmulatedTerminal::onProperty(int property, int value) {
         case VTERM_PROP_CURSORVISIBLE:
             cursorVisible_ = value != 0;
             break;
-        case VTERM_PROP_CURSORBLINK:
-            cursorBlink_ = value != 0;
-            break;
         case VTERM_PROP_CURSORSHAPE:
             cursorShape_ = static_cast<CursorShape>(value);
             break;

@@ -48,7 +48,6 @@ class EmulatedTerminal {
     int cursorColumn() const;
     bool cursorVisible() const { return cursorVisible_; }
     CursorShape cursorShape() const { return cursorShape_; }
-    bool cursorBlinks() const { return cursorBlink_; }
     int bells() const { return bells_; }
 
     // libvterm callbacks.
@@ -61,7 +60,6 @@ class EmulatedTerminal {
     int rows_;
     int columns_;
     bool cursorVisible_ = true;
-    bool cursorBlink_ = true;
     CursorShape cursorShape_ = CursorShape::Block;
     int bells_ = 0;
 };
