@@ -24,7 +24,7 @@ build:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build-deps build
-	./$(BUILD_DIR)/app/cascadix
+	./$(BUILD_DIR)/cascadix
 
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -41,7 +41,7 @@ test-deps:
 # of its own in the build tree but that list, so that `sudo make install`
 # after `make` leaves the tree to its owner.
 install:
-	@test -x $(BUILD_DIR)/app/cascadix || $(MAKE) build
+	@test -x $(BUILD_DIR)/cascadix || $(MAKE) build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
 	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(BUILD_DIR)/installed_files.txt
 	rm -f $(BUILD_DIR)/install_manifest.txt

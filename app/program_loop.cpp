@@ -1,67 +1,106 @@
-// The program loop.  Its three counters are signed 16-bit numbers that pass
-// below zero while a "Backup" is applied, so the clock count uses floor
-// division; the count reset brings step and count back in line.
+// The program loop as the two places where it waits for a key: the title
+// screen and a step of the main screen.  Its three counters are signed 16-bit
+// numbers that pass below zero while a "Backup" is applied, so the clock count
+// uses floor division; the count reset brings step and count back in line.
 #include "program_loop.h"
+
+#include <string>
 
 #include "circuit_diagram.h"
 #include "level_indicators.h"
-#include "step_table.h"
 #include "timing_diagram.h"
 #include "title_screen.h"
 
 namespace cascadix {
 namespace {
 
-constexpr ScreenPosition ReadoutOrigin{12, 2};
-constexpr ScreenPosition ClockLabel{15, 2};
-constexpr ScreenPosition ClockNumber{15, 10};
-constexpr std::int16_t LastStep = StepCount - 1;
+// Step s is shown with tickCount s + 4 while step and count are in line, so
+// that floor((tickCount - 1) / 4) counts a pulse at every falling clock edge:
+// 0 at step 0, 1 from step 1 (the first falling edge), 16 at steps 61 and 62.
+constexpr std::int16_t TicksBeforeStep0 = 4;
+// A whole count is 16 pulses: once more than 15 are shown and the tick moves
+// past the one of step 62 (62 + 4 + 1), the count starts over.
+constexpr std::int16_t PulsesPerCount = 16;
+constexpr std::int16_t TickAfterLastStep = LastStep + TicksBeforeStep0 + 1;
+// The count reset shows step 1 with one pulse, back in line: tick 1 + 4.
+constexpr std::int16_t TickOfStep1 = 1 + TicksBeforeStep0;
+static_assert(TickAfterLastStep == 67 && TickOfStep1 == 5);
 
 // The largest integer not above a / b, for negative a too.
 constexpr std::int16_t floorDivide(int a, int b) {
     int q = a / b;
-    if (a % b != 0 && (a < 0) != (b < 0)) --q;
+    if (a % b != 0 && (a < 0) != (b < 0)) {
+        --q;
+    }
     return static_cast<std::int16_t>(q);
 }
 static_assert(floorDivide(-1, 4) == -1 && floorDivide(-4, 4) == -1 && floorDivide(-5, 4) == -2);
 static_assert(floorDivide(0, 4) == 0 && floorDivide(7, 4) == 1 && floorDivide(66, 4) == 16);
 
+const std::string EscKey = "\x1b";
+
 }  // namespace
 
-int ProgramLoop::run() {
+ProgramLoop::ProgramLoop(TextScreen& screen) : screen_(screen) {
     screen_.clearScreen();
     // The step table is a compile-time constant, ready before the title phase.
-    while (titlePhase()) {
-        buildMainScreen();
-        stepLoop();
-    }
-    return 0;
+    titlePhase();
 }
 
-std::string ProgramLoop::waitForKey() {
+void ProgramLoop::handleKeys() {
     for (;;) {
-        std::string key = screen_.pollKey();
-        if (!key.empty()) return key;
-        keys_.waitForKeys(screen_);
+        switch (phase_) {
+            case Phase::Ended:
+                return;
+            case Phase::Title: {
+                const std::string key = screen_.pollKey();
+                if (key.empty()) {
+                    return;
+                }
+                titleKey(key);
+                break;
+            }
+            case Phase::Main: {
+                const std::optional<KeyCommand> command = readKeyCommand();
+                if (!command) {
+                    return;
+                }
+                applyCommand(*command);
+                break;
+            }
+        }
     }
 }
 
-KeyCommand ProgramLoop::readKeyCommand() {
-    for (;;) {
-        if (auto command = commandForKey(waitForKey())) return *command;
+std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
+    for (std::string key = screen_.pollKey(); !key.empty(); key = screen_.pollKey()) {
+        if (const std::optional<KeyCommand> command = commandForKey(key)) {
+            return command;
+        }
         screen_.beep();
     }
+    return std::nullopt;
 }
 
-bool ProgramLoop::titlePhase() {
+void ProgramLoop::titlePhase() {
     screen_.clearScreen();
     drawTitleScreen(screen_);
-    if (waitForKey() == "\x1b") {
+    phase_ = Phase::Title;
+}
+
+// Esc ends the program; any other key, ordinary or extended, is taken
+// without a beep and the main phase begins at the first step of a pass.
+void ProgramLoop::titleKey(const std::string& key) {
+    if (key == EscKey) {
         screen_.setAttribute(Normal);
         screen_.clearScreen();
-        return false;
+        phase_ = Phase::Ended;
+        return;
     }
-    return true;
+    buildMainScreen();
+    stepIndex_ = 0;
+    showStep();
+    phase_ = Phase::Main;
 }
 
 void ProgramLoop::buildMainScreen() {
@@ -69,21 +108,13 @@ void ProgramLoop::buildMainScreen() {
     drawCircuitDiagram(screen_);
     drawTimingDiagram(screen_);
     drawHelpLine(screen_);
-    for (IndicatorSite site : IndicatorSites) drawLevelLabels(screen_, site);
+    for (IndicatorSite site : IndicatorSites) {
+        drawLevelLabels(screen_, site);
+    }
     screen_.setPosition(ClockLabel.row, ClockLabel.column, false);
     screen_.writeText("Clock  :");
     clockCount_ = 0;
-    tickCount_ = 4;
-}
-
-void ProgramLoop::stepLoop() {
-    for (;;) {  // one pass per walk through the steps
-        stepIndex_ = 0;
-        while (stepIndex_ <= LastStep) {
-            showStep();
-            if (!applyCommand(readKeyCommand())) return;
-        }
-    }
+    tickCount_ = TicksBeforeStep0;
 }
 
 void ProgramLoop::showStep() {
@@ -95,23 +126,36 @@ void ProgramLoop::showStep() {
     screen_.writeNumber(clockCount_);
 }
 
-bool ProgramLoop::applyCommand(KeyCommand command) {
-    if (command == KeyCommand::StopCount) return false;
+// One command, then the next step shown: "Stop.Count" goes back to the title
+// phase; the others move the step and the count.
+void ProgramLoop::applyCommand(KeyCommand command) {
+    if (command == KeyCommand::StopCount) {
+        titlePhase();
+        return;
+    }
+    // Both commands add 1 below, so "Backup" takes 2 here: one step back.
     if (command == KeyCommand::Backup) {
         stepIndex_ = static_cast<std::int16_t>(stepIndex_ - 2);
         tickCount_ = static_cast<std::int16_t>(tickCount_ - 2);
     }
-    if (stepIndex_ < 0) stepIndex_ = LastStep;
+    if (stepIndex_ < 0) {
+        stepIndex_ = LastStep;
+    }
     clockCount_ = floorDivide(tickCount_, 4);
     tickCount_ = static_cast<std::int16_t>(tickCount_ + 1);
-    if (clockCount_ < 0 || (clockCount_ > 15 && tickCount_ == 67)) countReset();
+    if (clockCount_ < 0 || (clockCount_ >= PulsesPerCount && tickCount_ == TickAfterLastStep)) {
+        countReset();
+    }
     stepIndex_ = static_cast<std::int16_t>(stepIndex_ + 1);
-    return true;
+    if (stepIndex_ > LastStep) {
+        stepIndex_ = 0;  // the pass ends; the next begins at once, with nothing else
+    }
+    showStep();
 }
 
 void ProgramLoop::countReset() {
     clockCount_ = 1;
-    tickCount_ = 5;
+    tickCount_ = TickOfStep1;
     screen_.setPosition(ClockNumber.row, ClockNumber.column + 1, false);
     screen_.writeText("  ");
     screen_.beep();

@@ -1,44 +1,61 @@
 // The program's driver: the title phase, building the main screen, and the
 // step loop that walks the counter's 63 steps one key command at a time.
+// Driven by keys pushed onto the screen's queue: it never waits itself.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 
 #include "counter_readout.h"
 #include "key_command.h"
-#include "key_source.h"
+#include "step_table.h"
 #include "text_screen.h"
 
 namespace cascadix {
 
+// Where the loop writes on the main screen.
+inline constexpr ScreenPosition ReadoutOrigin{12, 2};
+inline constexpr ScreenPosition ClockLabel{15, 2};
+inline constexpr ScreenPosition ClockNumber{15, 10};
+inline constexpr std::int16_t LastStep = StepCount - 1;
+
 class ProgramLoop {
 public:
-    ProgramLoop(TextScreen& screen, KeySource& keys) : screen_(screen), keys_(keys) {}
+    // The program's entry: the screen is cleared and the title phase begins,
+    // waiting for its key.
+    explicit ProgramLoop(TextScreen& screen);
 
-    // Runs until Esc at the title screen and returns the exit status, 0.
-    // A SessionEnded thrown by the key source passes through.
-    int run();
+    // Handles every key queued on the screen, in order, and returns once the
+    // queue is empty or the program has ended.  This is where the loop would
+    // wait for a key: it returns instead, and the front end calls it again
+    // when more keys have arrived.
+    void handleKeys();
 
-    // Waits for one of the five accepted keys; every other key beeps once
-    // and is discarded.
-    KeyCommand readKeyCommand();
+    // True once Esc has been pressed at the title screen: the screen is
+    // cleared in Normal and the process ends with status 0.
+    bool ended() const { return phase_ == Phase::Ended; }
+
+    // The command of the next accepted key in the queue; every other key
+    // beeps once and is discarded.  Nothing when the queue runs dry first.
+    std::optional<KeyCommand> readKeyCommand();
 
     std::int16_t stepIndex() const { return stepIndex_; }
     std::int16_t tickCount() const { return tickCount_; }
     std::int16_t clockCount() const { return clockCount_; }
 
 private:
-    bool titlePhase();  // false when the user chose to exit
+    // Where the loop stands while it waits for a key.
+    enum class Phase { Title, Main, Ended };
+
+    void titlePhase();
+    void titleKey(const std::string& key);
     void buildMainScreen();
-    void stepLoop();
     void showStep();
-    bool applyCommand(KeyCommand command);  // false when the step loop is left
+    void applyCommand(KeyCommand command);
     void countReset();
-    std::string waitForKey();
 
     TextScreen& screen_;
-    KeySource& keys_;
+    Phase phase_ = Phase::Title;
     BinaryText binaryText_;
     std::int16_t stepIndex_ = 0;
     std::int16_t tickCount_ = 4;

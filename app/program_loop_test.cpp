@@ -45,41 +45,31 @@ struct Shown {
     std::string row15;
 };
 
-class ScriptedKeys : public KeySource {
-public:
-    explicit ScriptedKeys(Keys keys) : keys_(std::move(keys)) {}
-    const ProgramLoop* loop = nullptr;
-    std::vector<Shown> shown;
-
-    void waitForKeys(TextScreen& screen) override {
-        shown.push_back({screen.cursorVisible(), loop->stepIndex(), loop->tickCount(),
-                         loop->clockCount(), screen.beepCount(), clockCountText(screen)});
-        if (next_ == keys_.size()) throw SessionEnded{-1};
-        screen.pushKey(keys_[next_++]);
-    }
-
-private:
-    Keys keys_;
-    std::size_t next_ = 0;
-};
-
 struct LoopRun {
     std::vector<Shown> shown;  // one entry per wait, the last after every key
     int exitStatus;            // -1 when the script ran out first
     TextScreen screen;
 };
 
+// The loop fed one key at a time; what is on show is recorded whenever it
+// waits for the next key.
 LoopRun runScript(const Keys& keys) {
-    LoopRun run{};
-    ScriptedKeys source(keys);
-    ProgramLoop loop(run.screen, source);
-    source.loop = &loop;
-    try {
-        run.exitStatus = loop.run();
-    } catch (const SessionEnded& ended) {
-        run.exitStatus = ended.exitStatus;
+    LoopRun run{{}, -1, {}};
+    ProgramLoop loop(run.screen);
+    const auto record = [&] {
+        run.shown.push_back({run.screen.cursorVisible(), loop.stepIndex(), loop.tickCount(),
+                             loop.clockCount(), run.screen.beepCount(), clockCountText(run.screen)});
+    };
+    record();
+    for (const std::string& key : keys) {
+        run.screen.pushKey(key);
+        loop.handleKeys();
+        if (loop.ended()) {
+            run.exitStatus = 0;
+            break;
+        }
+        record();
     }
-    run.shown = source.shown;
     return run;
 }
 
@@ -249,7 +239,7 @@ TEST(ProgramLoop, MainScreensMatchTheirGoldenFiles) {
     for (const Case& c : cases) {
         const LoopRun run = runScript(c.keys);
         EXPECT_EQ(screen_dump::compareWithGolden(
-                      run.screen, std::filesystem::path(CASCADIX_APP_GOLDEN_DIR) / c.golden),
+                      run.screen, std::filesystem::path(CASCADIX_GOLDEN_DIR) / c.golden),
                   "")
             << c.golden;
     }

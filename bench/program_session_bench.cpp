@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "greedy_frame.h"
+#include "in_memory_run.h"
+#include "key_bytes.h"
 #include "process_stats.h"
 #include "pty_session.h"
 #include "screen_match.h"
@@ -27,54 +27,27 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-const KeyBytes Space{" ", " "};
-const KeyBytes Right{"\x1b[C", std::string("\0\x4d", 2)};
-const KeyBytes Backspace{"\x7f", "\x08"};
-const KeyBytes Left{"\x1b[D", std::string("\0\x4b", 2)};
-const KeyBytes Rejected{"q", "q"};
-const KeyBytes Up{"\x1b[A", std::string("\0\x48", 2)};
-
-std::vector<std::string> codes(const std::vector<KeyBytes>& keys) {
-    std::vector<std::string> out;
-    for (const KeyBytes& k : keys) out.push_back(k.code);
-    return out;
-}
+using namespace key;
 
 // Frame sizes of the model run on `keys`, one key per frame, the title first.
 std::vector<std::size_t> frameSizes(const std::vector<KeyBytes>& keys) {
-    TextScreen screen;
     std::vector<std::size_t> sizes;
-    for (const RenderedFrame& f : renderRun(codes(keys), screen)) sizes.push_back(f.bytes.size());
+    for (const RenderedFrame& f : runInMemory(codes(keys)).frames) sizes.push_back(f.bytes.size());
     return sizes;
 }
 
-TextScreen modelAfter(const std::vector<KeyBytes>& keys) {
-    TextScreen screen;
-    renderRun(codes(keys), screen, keys.size() + 1);
-    return screen;
+TextScreen modelOf(const std::vector<KeyBytes>& keys) {
+    return modelAfter(codes(keys));
 }
 
 bool showsModel(PtySession& session, const TextScreen& model, Timeout timeout = DefaultTimeout) {
-    return session.waitFor(
-        [&](const EmulatedTerminal& t) {
-            return t.bells() == model.beepCount() && firstDifference(t, model).empty();
-        },
-        timeout);
-}
-
-// A mix of everything the step loop takes, and keys it rejects.
-std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
-    const KeyBytes choices[] = {Space, Space, Right, Right, Backspace, Left, Rejected, Up};
-    std::mt19937 random(seed);
-    std::vector<KeyBytes> keys;
-    for (std::size_t i = 0; i < count; ++i) keys.push_back(choices[random() % std::size(choices)]);
-    return keys;
+    return awaitModel(session, model, timeout).empty();
 }
 
 void BM_KeyToFrameLatency(benchmark::State& state) {
     constexpr int Keys = 200;
     std::vector<KeyBytes> keys{Space};  // into the main screen
-    for (int i = 0; i < Keys; ++i) keys.push_back(i % 5 == 4 ? Backspace : Space);
+    for (int i = 0; i < Keys; ++i) keys.push_back(i % 5 == 4 ? BackspaceAsDel : Space);
     const std::vector<std::size_t> sizes = frameSizes(keys);
     std::vector<double> samples;
     for (auto _ : state) {
@@ -93,7 +66,7 @@ void BM_KeyToFrameLatency(benchmark::State& state) {
         session.pump(std::chrono::milliseconds(20));
         if (session.bytesReceived() != expected)
             return state.SkipWithError("more bytes than the model");
-        if (!showsModel(session, modelAfter(keys))) return state.SkipWithError("wrong screen");
+        if (!showsModel(session, modelOf(keys))) return state.SkipWithError("wrong screen");
     }
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = median(samples);
@@ -109,13 +82,13 @@ void BM_Burst1000Keys(benchmark::State& state) {
         const std::vector<KeyBytes> burst = keyMix(1000, seed++);
         std::vector<KeyBytes> all{Space};
         all.insert(all.end(), burst.begin(), burst.end());
-        const TextScreen model = modelAfter(all);
+        const TextScreen model = modelOf(all);
         std::string bytes;
         for (const KeyBytes& k : burst) bytes += k.sent;
 
         PtySession session(CASCADIX_PROGRAM);
         session.send(Space.sent);
-        if (!showsModel(session, modelAfter({Space}))) return state.SkipWithError("no main screen");
+        if (!showsModel(session, modelOf({Space}))) return state.SkipWithError("no main screen");
         const auto start = Clock::now();
         session.send(bytes);
         if (!showsModel(session, model)) return state.SkipWithError("wrong final screen");
@@ -128,7 +101,7 @@ BENCHMARK(BM_Burst1000Keys)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToTitle(benchmark::State& state) {
     const std::size_t titleBytes = frameSizes({})[0];
-    const TextScreen title = modelAfter({});
+    const TextScreen title = modelOf({});
     std::vector<double> samples, fromSpawn;
     for (auto _ : state) {
         // The session returns once the job shell has forked the program and
@@ -152,8 +125,8 @@ BENCHMARK(BM_StartUpToTitle)->Iterations(25)->Unit(benchmark::kMillisecond);
 // `count` instances, each on its main screen after a few steps, then 10 s of
 // idling without a byte either way.
 void idleInstances(benchmark::State& state, int count) {
-    const std::vector<KeyBytes> keys{Space, Space, Space, Right, Backspace};
-    const TextScreen model = modelAfter(keys);
+    const std::vector<KeyBytes> keys{Space, Space, Space, Right, BackspaceAsDel};
+    const TextScreen model = modelOf(keys);
     const std::size_t titleBytes = frameSizes({})[0];
     for (auto _ : state) {
         std::vector<std::unique_ptr<PtySession>> sessions;

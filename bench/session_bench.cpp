@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "process_stats.h"
 #include "pty_session.h"
+#include "screen_match.h"
 
 namespace cascadix {
 namespace {
@@ -20,21 +20,10 @@ namespace {
 using namespace testing;
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty()      ? 0
-           : v.size() % 2 ? v[v.size() / 2]
-                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-bool showsCount(const EmulatedTerminal& s, int count) {
-    return (s.rowText(25) + " ").find("keys " + std::to_string(count) + " ") != std::string::npos;
-}
-
 // Milliseconds from sending `key` to the driver showing it, per sample.
 void keyLatency(benchmark::State& state, const std::string& key) {
     PtySession session(CONSOLE_DRIVER, {"113"});  // ends on 'q'
-    if (!session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 0); })) {
+    if (!session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 0); })) {
         state.SkipWithError("driver did not start");
         return;
     }
@@ -45,7 +34,7 @@ void keyLatency(benchmark::State& state, const std::string& key) {
             const auto start = Clock::now();
             session.send(key);
             ++count;
-            if (!session.waitFor([&](const EmulatedTerminal& s) { return showsCount(s, count); })) {
+            if (!session.waitFor([&](const EmulatedTerminal& s) { return driverShowsCount(s, count); })) {
                 state.SkipWithError("key did not arrive");
                 return;
             }
@@ -69,20 +58,6 @@ void BM_OrdinaryKeyLatency(benchmark::State& state) {
 BENCHMARK(BM_EscLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryKeyLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// utime + stime of a process, in milliseconds.
-double cpuMilliseconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    }
-    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 void BM_IdleCpuFor10s(benchmark::State& state) {
     std::vector<double> samples;
     for (auto _ : state) {
@@ -90,11 +65,11 @@ void BM_IdleCpuFor10s(benchmark::State& state) {
             PtySession session(CASCADIX_PROGRAM);
             session.waitForBytes(0, 1);
             session.pump(std::chrono::milliseconds(500));  // settled
-            const double before = cpuMilliseconds(session.pid());
+            const double before = readProcessStats(session.pid()).cpuMilliseconds;
             const auto end = Clock::now() + std::chrono::seconds(10);
             while (Clock::now() < end)
                 session.pump(std::chrono::duration_cast<Timeout>(end - Clock::now()) + Timeout(1));
-            const double after = cpuMilliseconds(session.pid());
+            const double after = readProcessStats(session.pid()).cpuMilliseconds;
             samples.push_back(after - before);
             session.send("\x1b");
             session.waitExit();

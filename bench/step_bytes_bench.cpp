@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "greedy_frame.h"
+#include "in_memory_run.h"
 
 namespace cascadix {
 namespace {
@@ -21,8 +21,7 @@ void walk(benchmark::State& state, int lead, const std::string& key) {
     keys.insert(keys.end(), 63, key);
     std::vector<RenderedFrame> frames;
     for (auto _ : state) {
-        TextScreen screen;
-        frames = testing::renderRun(keys, screen);
+        frames = testing::runInMemory(keys).frames;
         benchmark::DoNotOptimize(frames.data());
     }
     // Frame 0 is the title, frame 1 the main screen's first step: its bound

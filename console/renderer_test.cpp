@@ -149,15 +149,17 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
     EXPECT_EQ(frame(), first);
 }
 
-TEST_F(RendererTest, RestoreResetsColoursClearsAndShowsTheCursorInItsOwnShape) {
-    std::string bytes;
-    renderer.restore(bytes);
-    EXPECT_EQ(bytes, "\x1b[0m\x1b[H\x1b[2J\x1b[?25h") << "cursor shape never touched";
+TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
+    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     screen.setPosition(1, 1, true);
     frame();
-    bytes.clear();
-    renderer.restore(bytes);
-    EXPECT_EQ(bytes, Renderer::FullRestore);
+    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    // Handed back: the next frame repaints everything and sets the shape again.
+    renderer.handedBack();
+    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    const std::string again = frame();
+    EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;
 }
 
 }  // namespace

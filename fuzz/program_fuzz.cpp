@@ -15,11 +15,11 @@
 
 #include "circuit_diagram.h"
 #include "counter_readout.h"
-#include "greedy_frame.h"
-#include "key_decoder.h"
-#include "key_source.h"
+#include "greedy_bound.h"
 #include "level_indicators.h"
 #include "program_loop.h"
+#include "renderer.h"
+#include "session.h"
 #include "step_table.h"
 #include "timing_diagram.h"
 #include "title_screen.h"
@@ -55,18 +55,18 @@ struct Reference {
         drawTimingDiagram(main);
         drawHelpLine(main);
         for (IndicatorSite site : IndicatorSites) drawLevelLabels(main, site);
-        main.setPosition(15, 2, false);
+        main.setPosition(ClockLabel.row, ClockLabel.column, false);
         main.writeText("Clock  :");
         BinaryText binary;
-        for (std::int16_t step = 0; step < StepCount; ++step) {
+        for (std::int16_t step = 0; step <= LastStep; ++step) {
             drawStep(main, step);
-            refreshCounterReadout(main, binary, {12, 2}, siteOf(Signal::FF1), siteOf(Signal::FF2),
-                                  siteOf(Signal::FF3), siteOf(Signal::FF4));
+            refreshCounterReadout(main, binary, ReadoutOrigin, siteOf(Signal::FF1),
+                                  siteOf(Signal::FF2), siteOf(Signal::FF3), siteOf(Signal::FF4));
             moveRevealCursor(main, step);
             collect(main);
         }
         for (std::int16_t n = 0; n <= 16; ++n) {
-            main.setPosition(15, 10, false);
+            main.setPosition(ClockNumber.row, ClockNumber.column, false);
             main.writeNumber(n);
             collect(main);
         }
@@ -78,61 +78,38 @@ const Reference& reference() {
     return r;
 }
 
-// The terminal's bytes from the fuzzer's input; checks at every wait.
-class FuzzedTerminal : public KeySource {
+// Plays the terminal: the fuzzer's input goes into the session in chunks,
+// with or without a silence after each, and every frame is rendered and
+// checked as the terminal would show it.
+class FuzzedTerminal {
   public:
     FuzzedTerminal(const std::uint8_t* data, std::size_t size)
         : bytes_(reinterpret_cast<const char*>(data), size),
           random_(static_cast<std::uint32_t>(size)) {}
-    const ProgramLoop* loop = nullptr;
 
-    void waitForKeys(TextScreen& screen) override {
-        check(screen);
-        render(screen);
-        for (;;) {
-            if (at_ >= bytes_.size()) {
-                decoder_.elapse(KeyDecoder::EscapeDelay);
-                if (!queue(screen)) throw SessionEnded{0};
-                return;
-            }
+    void run() {
+        show();
+        while (at_ < bytes_.size() && !session_.ended()) {
             const std::size_t chunk = 1 + next() % 8;
-            decoder_.feed(bytes_.substr(at_, chunk));
+            session_.receiveBytes(bytes_.substr(at_, chunk));
             at_ += chunk;
-            if (next() % 4 == 0) decoder_.elapse(KeyDecoder::EscapeDelay);
-            if (queue(screen)) return;
+            if (next() % 4 == 0) {
+                if (const auto wait = session_.untilWake()) session_.elapse(*wait);
+            }
+            if (!session_.ended()) show();
         }
+        if (const auto wait = session_.untilWake()) session_.elapse(*wait);
+        if (session_.untilWake()) fail("the key decoder holds bytes past its delay");
+        if (!session_.ended()) show();
     }
 
   private:
     std::uint32_t next() { return random_ = random_ * 1664525u + 1013904223u; }
 
-    bool queue(TextScreen& screen) {
-        bool any = false;
-        for (std::string& key : decoder_.takeKeys()) {
-            screen.pushKey(std::move(key));
-            any = true;
-        }
-        return any;
-    }
-
-    void check(const TextScreen& screen) const {
-        const Reference& ref = reference();
-        for (const Cell& c : screen.cells()) {
-            if (!ref.written[c.character]) fail("a cell holds a character no drawing writes");
-        }
-        if (screen.cursorVisible()) return;  // the title screen
-        if (loop->stepIndex() < 0 || loop->stepIndex() > 62) fail("stepIndex outside 0..62");
-        if (loop->clockCount() < 0 || loop->clockCount() > 16) fail("clockCount outside 0..16");
-        for (int r = 1; r <= 10; ++r) {
-            for (int c = 1; c <= TextScreen::Columns; ++c) {
-                if (screen.readCharacter(r, c) != ref.timingDiagram.readCharacter(r, c))
-                    fail("rows 1 to 10 lost a character of the timing diagram");
-            }
-        }
-    }
-
-    void render(TextScreen& screen) {
-        const int beeps = screen.takeBeeps();
+    void show() {
+        const TextScreen& screen = session_.screen();
+        check(screen);
+        const int beeps = session_.screen().takeBeeps();
         frame_.clear();
         renderer_.render(screen, beeps, {TextScreen::Columns, TextScreen::Rows}, frame_);
         if (rendered_ && frame_.size() > testing::greedyFrameBytes(shown_, screen, beeps))
@@ -141,10 +118,27 @@ class FuzzedTerminal : public KeySource {
         rendered_ = true;
     }
 
+    void check(const TextScreen& screen) const {
+        const Reference& ref = reference();
+        for (const Cell& c : screen.cells()) {
+            if (!ref.written[c.character]) fail("a cell holds a character no drawing writes");
+        }
+        if (screen.cursorVisible()) return;  // the title screen
+        const ProgramLoop& loop = session_.loop();
+        if (loop.stepIndex() < 0 || loop.stepIndex() > LastStep) fail("stepIndex outside 0..62");
+        if (loop.clockCount() < 0 || loop.clockCount() > 16) fail("clockCount outside 0..16");
+        for (int r = 1; r <= 10; ++r) {
+            for (int c = 1; c <= TextScreen::Columns; ++c) {
+                if (screen.readCharacter(r, c) != ref.timingDiagram.readCharacter(r, c))
+                    fail("rows 1 to 10 lost a character of the timing diagram");
+            }
+        }
+    }
+
     std::string_view bytes_;
     std::size_t at_ = 0;
     std::uint32_t random_;
-    KeyDecoder decoder_;
+    Session session_;
     Renderer renderer_;
     std::string frame_;
     TextScreen shown_;
@@ -155,14 +149,6 @@ class FuzzedTerminal : public KeySource {
 }  // namespace cascadix
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace cascadix;
-    TextScreen screen;
-    FuzzedTerminal terminal(data, size);
-    ProgramLoop loop(screen, terminal);
-    terminal.loop = &loop;
-    try {
-        loop.run();
-    } catch (const SessionEnded&) {
-    }
+    cascadix::FuzzedTerminal(data, size).run();
     return 0;
 }

@@ -16,7 +16,7 @@ namespace cascadix {
 namespace {
 
 const std::filesystem::path golden =
-    std::filesystem::path(CASCADIX_SCREENS_GOLDEN_DIR) / "title_screen.txt";
+    std::filesystem::path(CASCADIX_GOLDEN_DIR) / "title_screen.txt";
 
 // A main screen in mid-walk: revealed columns, Reverse columns left by
 // backward steps, the help line in Reverse; Reverse current and the cursor shown.

@@ -1,5 +1,5 @@
-// Test-only program for the end-to-end tests: runs the console on a real
-// terminal, shows each key code it receives as decimal bytes on successive
+// Test-only program for the end-to-end tests: runs the terminal front end
+// with the key decoder, shows each key code it receives as decimal bytes on successive
 // rows, and ends on a chosen key (argument: its bytes, e.g. "27" or "0,68").
 //
 // Row 25 holds a fixed pattern in the three attributes and the key count.
@@ -11,7 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "key_source.h"
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "key_decoder.h"
 #include "terminal.h"
 #include "text_screen.h"
 
@@ -42,41 +46,77 @@ void drawPattern(TextScreen& screen) {
     screen.setAttribute(Normal);
 }
 
-int runSession(TextScreen& screen, KeySource& keys, const std::string& endKey) {
-    screen.setAttribute(Normal);
-    screen.clearScreen();
-    drawPattern(screen);
-    std::int16_t count = 0;
-    bool cursorShown = false;
-    for (;;) {
-        std::string key = screen.pollKey();
-        if (key.empty()) {
-            screen.setPosition(25, 60, false);
-            screen.writeText("keys");
-            screen.writeNumber(count);
-            if (cursorShown) screen.setPosition(25, 75, true);
-            keys.waitForKeys(screen);
-            continue;
+// Shows each key it receives; ends on `endKey`.
+class KeyEcho {
+public:
+    explicit KeyEcho(std::string endKey) : endKey_(std::move(endKey)) {
+        screen_.setAttribute(Normal);
+        screen_.clearScreen();
+        drawPattern(screen_);
+        showCount();
+    }
+
+    TextScreen& screen() { return screen_; }
+    bool ended() const { return ended_; }
+    std::optional<Duration> untilWake() const {
+        if (!decoder_.pending()) return std::nullopt;
+        return decoder_.untilResolved();
+    }
+    void receiveBytes(std::string_view bytes) {
+        decoder_.feed(bytes);
+        takeKeys();
+    }
+    void elapse(Duration silence) {
+        decoder_.elapse(silence);
+        takeKeys();
+    }
+
+private:
+    void takeKeys() {
+        for (const std::string& key : decoder_.takeKeys()) {
+            if (ended_) return;
+            echo(key);
         }
-        if (key == endKey) break;
+        showCount();
+    }
+
+    void echo(const std::string& key) {
+        if (key == endKey_) {
+            screen_.setAttribute(Normal);
+            screen_.clearScreen();
+            ended_ = true;
+            return;
+        }
         std::string shown;
         for (unsigned char c : key) {
             if (!shown.empty()) shown += ' ';
             shown += std::to_string(c);
         }
         shown.resize(20, ' ');
-        screen.setPosition(count % 24 + 1, 1, false);
-        screen.writeText(shown);
-        ++count;
-        cursorShown = key == "c";
-        if (key == "b") screen.beep();
+        screen_.setPosition(count_ % 24 + 1, 1, false);
+        screen_.writeText(shown);
+        ++count_;
+        cursorShown_ = key == "c";
+        if (key == "b") screen_.beep();
         if (key == "A") std::abort();
         if (key == "E") throw std::runtime_error("asked to fail");
     }
-    screen.setAttribute(Normal);
-    screen.clearScreen();
-    return 0;
-}
+
+    void showCount() {
+        if (ended_) return;
+        screen_.setPosition(25, 60, false);
+        screen_.writeText("keys");
+        screen_.writeNumber(count_);
+        if (cursorShown_) screen_.setPosition(25, 75, true);
+    }
+
+    TextScreen screen_;
+    KeyDecoder decoder_;
+    std::string endKey_;
+    std::int16_t count_ = 0;
+    bool cursorShown_ = false;
+    bool ended_ = false;
+};
 
 }  // namespace
 
@@ -89,12 +129,8 @@ int main(int argc, char** argv) {
     const std::string endKey = argc > 1 ? parseKey(argv[1]) : std::string("\x1b");
     try {
         Terminal terminal;
-        TextScreen screen;
-        const int status = runSession(screen, terminal, endKey);
-        terminal.finish(screen);
-        return status;
-    } catch (const SessionEnded& ended) {
-        return ended.exitStatus;
+        KeyEcho echo(endKey);
+        return terminal.run(echo);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "console_driver: %s\n", error.what());
         return 1;

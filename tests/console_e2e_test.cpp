@@ -12,6 +12,7 @@
 
 #include "emulated_terminal.h"
 #include "pty_session.h"
+#include "screen_match.h"
 
 namespace cascadix {
 namespace {
@@ -21,24 +22,18 @@ using namespace testing;
 constexpr const char* Driver = CONSOLE_DRIVER;
 constexpr const char* Program = CASCADIX_PROGRAM;
 
-bool showsCount(const EmulatedTerminal& s, int count) {
-    if (s.rows() < 25) return false;
-    const std::string row = s.rowText(25) + " ";
-    return row.find("keys " + std::to_string(count) + " ") != std::string::npos;
-}
-
 // The driver, started and showing its first frame.
 struct StartedDriver {
     explicit StartedDriver(const std::vector<std::string>& arguments = {},
                            const SpawnOptions& options = {})
         : session(Driver, arguments, options) {
-        ready = session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 0); });
+        ready = session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 0); });
     }
     // Sends a key and waits until the driver has shown it.
     bool key(std::string_view bytes, int countAfter) {
         session.send(bytes);
         return session.waitFor(
-            [&](const EmulatedTerminal& s) { return showsCount(s, countAfter); });
+            [&](const EmulatedTerminal& s) { return driverShowsCount(s, countAfter); });
     }
     // The row that shows the key received as number `index` (from 0).
     std::string shownKey(int index) const { return session.screen().rowText(index % 24 + 1); }
@@ -143,7 +138,7 @@ TEST(ConsoleOnTerminal, KeysTypedAheadAllArriveInOrder) {
     ASSERT_TRUE(d.ready);
     const std::string burst = "abcdefghijklmnopqrstuvwxyz\x1b[C\x7f\x1bOD0";
     d.session.send(burst);
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 30); }))
+    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 30); }))
         << d.session.screen().rowText(25);
     const std::vector<std::string> expected = {"119",  "120", "121",  "122",
                                                "0 77", "8",   "0 75", "48"};
@@ -201,7 +196,7 @@ TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
     }
 
     d.session.resize(25, 80);
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 1); }));
+    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
     EXPECT_TRUE(snapshot() == before) << "the whole screen is back";
     ASSERT_TRUE(d.key("z", 2)) << "no resize reached the key queue";
     EXPECT_EQ(d.shownKey(1), "122");
@@ -285,7 +280,7 @@ TEST(ConsoleOnTerminal, SuspendGivesTheTerminalBackAndResumeRepaints) {
 
     d.session.signal(SIGCONT);
     ASSERT_TRUE(d.session.waitContinued());
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return showsCount(s, 1); }));
+    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
     EXPECT_EQ(d.session.screen().rowText(25).substr(0, 57), "┌─┐│└┘├┤┼█▄═║╔╗╚╝╟╢");
     EXPECT_EQ(d.shownKey(0), "99");
     EXPECT_TRUE(d.session.screen().cursorVisible());
@@ -328,7 +323,8 @@ TEST(CascadixOnTerminal, RefusesToRunWithoutATerminal) {
     };
     for (const Case c : {Case{false, "cascadix: standard input is not a terminal\n"},
                          Case{true, "cascadix: standard output is not a terminal\n"}}) {
-        const PlainRun run = runWithoutTerminal(Program, c.inputIsTerminal);
+        const PlainRun run = runWithoutTerminal(
+            Program, {{}, c.inputIsTerminal ? PlainInput::Terminal : PlainInput::Pipe});
         EXPECT_EQ(run.status.shellStatus(), 2);
         EXPECT_EQ(run.errors, c.message);
         EXPECT_EQ(run.output, "") << "no escape sequences";

@@ -17,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "greedy_frame.h"
+#include "in_memory_run.h"
+#include "key_bytes.h"
 #include "process_stats.h"
 #include "pty_session.h"
 #include "screen_match.h"
@@ -28,25 +29,7 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
-const KeyBytes Space{" ", " "};
-const KeyBytes Right{"\x1b[C", std::string("\0\x4d", 2)};
-const KeyBytes Backspace{"\x7f", "\x08"};
-const KeyBytes BackspaceBs{"\x08", "\x08"};
-const KeyBytes Left{"\x1bOD", std::string("\0\x4b", 2)};
-const KeyBytes Rejected{"q", "q"};
-const KeyBytes Up{"\x1b[A", std::string("\0\x48", 2)};
-const KeyBytes Esc{"\x1b", "\x1b"};
-
-// Every key the step loop takes and two it rejects; no Esc, whose meaning
-// depends on the silence after it.
-std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
-    const KeyBytes choices[] = {Space,       Space, Right,    Right, Backspace,
-                                BackspaceBs, Left,  Rejected, Up};
-    std::mt19937 random(seed);
-    std::vector<KeyBytes> keys;
-    for (std::size_t i = 0; i < count; ++i) keys.push_back(choices[random() % std::size(choices)]);
-    return keys;
-}
+using namespace key;
 
 // The program run in memory on the keys sent so far.
 class Model {
@@ -55,11 +38,7 @@ class Model {
     void add(const std::vector<KeyBytes>& keys) {
         for (const KeyBytes& k : keys) add(k);
     }
-    TextScreen screen() const {
-        TextScreen s;
-        renderRun(keys_, s, keys_.size() + 1);
-        return s;
-    }
+    TextScreen screen() const { return modelAfter(keys_); }
 
   private:
     std::vector<std::string> keys_;
@@ -68,17 +47,9 @@ class Model {
 // Waits until the terminal shows the model, every bell included.
 ::testing::AssertionResult showsModel(PtySession& session, const Model& model,
                                       Timeout timeout = DefaultTimeout) {
-    const TextScreen expected = model.screen();
-    if (session.waitFor(
-            [&](const EmulatedTerminal& t) {
-                return t.bells() == expected.beepCount() && firstDifference(t, expected).empty();
-            },
-            timeout)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << firstDifference(session.screen(), expected) << "; bells " << session.screen().bells()
-           << ", expected " << expected.beepCount();
+    const std::string difference = awaitModel(session, model.screen(), timeout);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 // Our own descriptor of the program's terminal: the same open file, so its
@@ -116,7 +87,7 @@ struct MainScreen {
     MainScreen() : session(CASCADIX_PROGRAM) {
         ready = showsModel(session, model);
         if (!ready) return;
-        const std::vector<KeyBytes> keys{Space, Space, Right, Space, Backspace, Space};
+        const std::vector<KeyBytes> keys{Space, Space, Right, Space, BackspaceAsDel, Space};
         for (const KeyBytes& k : keys) session.send(k.sent);
         model.add(keys);
         ready = showsModel(session, model);
@@ -336,8 +307,8 @@ TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
     // The repaint of the whole screen comes once raw mode is back.
     ASSERT_TRUE(m.session.waitForBytes(received, 1000));
     EXPECT_FALSE(m.session.modes() == m.session.modesBefore()) << "raw mode again";
-    m.session.send(Backspace.sent);  // DEL: the line editing would have eaten it
-    m.model.add(Backspace);
+    m.session.send(BackspaceAsDel.sent);  // DEL: the line editing would have eaten it
+    m.model.add(BackspaceAsDel);
     EXPECT_TRUE(showsModel(m.session, m.model));
 
     m.session.signal(SIGTERM);

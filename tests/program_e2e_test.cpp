@@ -7,62 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "greedy_frame.h"
+#include "in_memory_run.h"
+#include "key_bytes.h"
 #include "pty_session.h"
 #include "screen_match.h"
 
 namespace cascadix {
 namespace {
 
-using testing::EmulatedTerminal;
-using testing::PtySession;
-using Keys = std::vector<std::string>;
+using namespace testing;
 using namespace std::string_literals;
-
-const std::string Space = " ";
-const std::string Right = "\x1b[C";
-const std::string Delete = "\x7f";  // what most terminals send for Backspace
-const std::string BackspaceKey = "\x08";
-const std::string Esc = "\x1b";
 
 // Keys as the program loop sees them after decoding.
 const std::string ProceedCode = " ";
 const std::string BackupCode = "\x08";
 
-// The screen the program shows once it has taken `keys` and waits again.
-TextScreen modelAfter(const Keys& keys) {
-    TextScreen screen;
-    testing::renderRun(keys, screen);
-    return screen;
-}
-
-bool showsModel(PtySession& session, const TextScreen& model) {
-    if (session.waitFor([&](const EmulatedTerminal& t) {
-            return testing::firstDifference(t, model).empty();
-        })) {
-        return true;
-    }
-    ADD_FAILURE() << testing::firstDifference(session.screen(), model);
-    return false;
-}
-
 TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
     PtySession session(CASCADIX_PROGRAM);
-    ASSERT_TRUE(showsModel(session, modelAfter({})));
+    ASSERT_EQ(awaitModel(session, modelAfter({})), "");
     EXPECT_TRUE(session.screen().cursorVisible());
     EXPECT_EQ(session.screen().cursorRow(), 25);
     EXPECT_EQ(session.screen().cursorColumn(), 67);
 
-    session.send(Right);  // any key but Esc enters the main phase
-    ASSERT_TRUE(showsModel(session, modelAfter({"\0\x4d"s})));
+    session.send(key::Right.sent);  // any key but Esc enters the main phase
+    ASSERT_EQ(awaitModel(session, modelAfter({"\0\x4d"s})), "");
     EXPECT_FALSE(session.screen().cursorVisible());
     EXPECT_EQ(session.screen().bells(), 0);
     // The hidden traces show nothing: row 1 has only the cursor's column.
     EXPECT_EQ(session.screen().rowText(1), "          ─");
 
-    session.send(Esc);
-    ASSERT_TRUE(showsModel(session, modelAfter({"x", Esc})));
-    session.send(Esc);
+    session.send(key::Esc.sent);
+    ASSERT_EQ(awaitModel(session, modelAfter({"x", key::Esc.code})), "");
+    session.send(key::Esc.sent);
     const auto status = session.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->shellStatus(), 0);
@@ -77,14 +53,14 @@ TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
 // the diagram is revealed column by column and hidden again by the reset.
 TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
     PtySession session(CASCADIX_PROGRAM);
-    ASSERT_TRUE(showsModel(session, modelAfter({})));  // typed keys reach raw mode only
+    ASSERT_EQ(awaitModel(session, modelAfter({})), "");  // typed keys reach raw mode only
     Keys keys{"x"};
     session.send("x");
-    ASSERT_TRUE(showsModel(session, modelAfter(keys)));
+    ASSERT_EQ(awaitModel(session, modelAfter(keys)), "");
     for (int step = 1; step <= 63; ++step) {
-        session.send(step % 2 ? Space : Right);
+        session.send(step % 2 ? key::Space.sent : key::Right.sent);
         keys.push_back(ProceedCode);
-        ASSERT_TRUE(showsModel(session, modelAfter(keys))) << "after " << step << " steps";
+        ASSERT_EQ(awaitModel(session, modelAfter(keys)), "") << "after " << step << " steps";
         if (step == 30) {
             // Columns 42 to 73 still hold the traces in the model, and the
             // terminal shows none of them.
@@ -109,25 +85,25 @@ TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
 // then once more at step 0, which starts a lag.
 TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     PtySession session(CASCADIX_PROGRAM);
-    ASSERT_TRUE(showsModel(session, modelAfter({})));
+    ASSERT_EQ(awaitModel(session, modelAfter({})), "");
     Keys keys{"x"};
     std::string burst = "x";
     for (int i = 0; i < 62; ++i) {
-        burst += Space;
+        burst += key::Space.sent;
         keys.push_back(ProceedCode);
     }
     session.send(burst);
-    ASSERT_TRUE(showsModel(session, modelAfter(keys)));
+    ASSERT_EQ(awaitModel(session, modelAfter(keys)), "");
     for (int step = 61; step >= -1; --step) {
-        session.send(step % 2 ? Delete : BackspaceKey);
+        session.send(step % 2 ? key::BackspaceAsDel.sent : key::BackspaceAsBs.sent);
         keys.push_back(BackupCode);
-        ASSERT_TRUE(showsModel(session, modelAfter(keys))) << "back to step " << step;
+        ASSERT_EQ(awaitModel(session, modelAfter(keys)), "") << "back to step " << step;
     }
     EXPECT_EQ(session.screen().bells(), 0);
     session.send("q");  // not a command: one beep, nothing else
     ASSERT_TRUE(session.waitFor([](const EmulatedTerminal& t) { return t.bells() == 1; }));
     keys.push_back("q");
-    EXPECT_TRUE(showsModel(session, modelAfter(keys)));
+    EXPECT_EQ(awaitModel(session, modelAfter(keys)), "");
 }
 
 }  // namespace

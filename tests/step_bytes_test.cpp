@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "emulated_terminal.h"
-#include "greedy_frame.h"
+#include "greedy_bound.h"
+#include "in_memory_run.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -41,8 +42,7 @@ Keys wholeWalk() {
 }
 
 TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
-    TextScreen screen;
-    const std::vector<RenderedFrame> frames = renderRun(wholeWalk(), screen);
+    const std::vector<RenderedFrame> frames = runInMemory(wholeWalk()).frames;
     ASSERT_EQ(frames.size(), wholeWalk().size() + 1);
     EmulatedTerminal terminal(TextScreen::Rows, TextScreen::Columns);
     std::size_t sent = 0, bound = 0;

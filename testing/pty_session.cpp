@@ -318,19 +318,28 @@ std::optional<ExitStatus> PtySession::waitExit(Timeout timeout) {
     return exit_;
 }
 
-PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal, Timeout timeout) {
+PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& options) {
     int out[2], err[2], in[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
         throw failure("pipe2");
-    int master = -1, slave = -1;
-    if (inputIsTerminal) {
+    int master = -1, input = in[0];
+    if (options.input == PlainInput::Terminal) {
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
             throw failure("posix_openpt");
-        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (slave < 0) throw failure("open slave");
+        input = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (input < 0) throw failure("open slave");
+    } else if (options.input == PlainInput::Null) {
+        input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input < 0) throw failure("open /dev/null");
+    }
+    int output = out[1];
+    if (options.outputFile != nullptr) {
+        output = ::open(options.outputFile, O_WRONLY | O_CLOEXEC);
+        if (output < 0) throw failure("open output file");
     }
     std::vector<std::string> args{program};
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> env{"LANG=C", "TERM=xterm-256color"};
     auto argv = pointers(args);
     auto envp = pointers(env);
@@ -338,17 +347,17 @@ PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal, Ti
     if (pid < 0) throw failure("fork");
     if (pid == 0) {
         resetSignals();
-        ::dup2(inputIsTerminal ? slave : in[0], 0);
-        ::dup2(out[1], 1);
+        ::dup2(input, 0);
+        ::dup2(output, 1);
         ::dup2(err[1], 2);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    for (int fd : {out[1], err[1], in[0], slave}) {
+    for (int fd : {out[1], err[1], in[0], input, output}) {
         if (fd >= 0) ::close(fd);
     }
     PlainRun run;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     int open = 2;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};

@@ -55,4 +55,27 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
     return {};
 }
 
+std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout) {
+    const auto shows = [&](const EmulatedTerminal& t) {
+        return t.bells() == model.beepCount() && firstDifference(t, model).empty();
+    };
+    if (session.waitFor(shows, timeout)) {
+        return {};
+    }
+    std::string difference = firstDifference(session.screen(), model);
+    if (session.screen().bells() != model.beepCount()) {
+        difference += (difference.empty() ? "" : "; ") + std::to_string(session.screen().bells()) +
+                      " bells, expected " + std::to_string(model.beepCount());
+    }
+    return difference;
+}
+
+bool driverShowsCount(const EmulatedTerminal& terminal, int count) {
+    if (terminal.rows() < TextScreen::Rows) {
+        return false;
+    }
+    const std::string row = terminal.rowText(TextScreen::Rows) + " ";
+    return row.find("keys " + std::to_string(count) + " ") != std::string::npos;
+}
+
 }  // namespace cascadix::testing

@@ -25,10 +25,4 @@ ProcessStats readProcessStats(pid_t pid);
 
 double median(std::vector<double> values);
 
-// A key as the terminal sends it and as the program loop receives it.
-struct KeyBytes {
-    std::string sent;
-    std::string code;
-};
-
 }  // namespace cascadix::testing

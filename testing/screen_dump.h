@@ -1,9 +1,10 @@
-// Test support: a TextScreen written out as readable text (characters, an
-// attribute map and the cursor), and comparison with golden files of that form.
+// A TextScreen written out as readable text (characters, an attribute map and
+// the cursor), and comparison with golden files of that form.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,17 @@ std::string attributeRow(const TextScreen& screen, int row);
 // characters and the attribute map, each as 25 numbered rows between "|"
 // marks under a column ruler.
 std::string dumpScreen(const TextScreen& screen);
+
+// Columns `first` to `last` of one row, both counted from 1.
+struct CellRange {
+    int row;
+    int first;
+    int last;
+};
+
+// A dump with the given cells as blanks in Normal: the part of a golden
+// screen that drawings made before those cells are written must match.
+std::string withBlankCells(std::string_view dump, std::span<const CellRange> cells);
 
 // The file's contents, or nothing when it cannot be read.
 std::optional<std::string> readTextFile(const std::filesystem::path& path);

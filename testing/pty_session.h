@@ -105,14 +105,21 @@ class PtySession {
     std::optional<ExitStatus> exit_;
 };
 
-// A run of a program whose standard output is a pipe and whose standard
-// input is a pipe too, or a terminal when `inputIsTerminal`.
+// A run of a program without a terminal on its output: standard output and
+// standard error are pipes (or standard output a file), standard input a
+// pipe that stays open and silent, /dev/null, or a terminal.
+enum class PlainInput { Pipe, Null, Terminal };
+struct PlainRunOptions {
+    std::vector<std::string> arguments;
+    PlainInput input = PlainInput::Pipe;
+    const char* outputFile = nullptr;  // standard output to this file instead of a pipe
+    Timeout timeout = DefaultTimeout;
+};
 struct PlainRun {
     ExitStatus status;
     std::string output;
     std::string errors;
 };
-PlainRun runWithoutTerminal(const std::string& program, bool inputIsTerminal,
-                            Timeout timeout = DefaultTimeout);
+PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& options = {});
 
 }  // namespace cascadix::testing

@@ -1,14 +1,12 @@
-// Program entry: reads the command line, checks that it runs on a terminal,
-// takes the terminal over, runs the session and hands the terminal back on
-// every way out.
+// Program entry on a POSIX terminal: reads the command line, checks that it
+// runs on a terminal, takes the terminal over and runs the session on it; the
+// terminal is handed back on every way out.
 #include <cstdio>
 #include <exception>
 
 #include "command_line.h"
-#include "key_source.h"
-#include "program_loop.h"
+#include "session.h"
 #include "terminal.h"
-#include "text_screen.h"
 
 int main(int argc, char** argv) {
     using namespace cascadix;
@@ -25,16 +23,12 @@ int main(int argc, char** argv) {
     }
     if (const auto reason = Terminal::unusableReason()) {
         std::fprintf(stderr, "cascadix: %.*s\n", static_cast<int>(reason->size()), reason->data());
-        return 2;
+        return UsageStatus;
     }
     try {
         Terminal terminal;
-        TextScreen screen;
-        const int status = ProgramLoop(screen, terminal).run();
-        terminal.finish(screen);
-        return status;
-    } catch (const SessionEnded& ended) {
-        return ended.exitStatus;  // the terminal was handed back as `terminal` went
+        Session session;
+        return terminal.run(session);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "cascadix: %s\n", error.what());
         return 1;

@@ -98,6 +98,45 @@ std::string dumpScreen(const TextScreen& screen) {
     return out;
 }
 
+std::string withBlankCells(std::string_view dump, std::span<const CellRange> cells) {
+    std::string out;
+    bool attributes = false;
+    for (std::string_view line : splitLines(dump)) {
+        attributes = attributes || line.starts_with("attributes:");
+        const bool isRow = line.size() > 3 && line[2] == '|' && line[0] >= '0' && line[0] <= '9';
+        if (!isRow) {
+            out.append(line).append("\n");
+            continue;
+        }
+        const int row = (line[0] - '0') * 10 + (line[1] - '0');
+        // The row's cells, each one UTF-8 character, between the two bars.
+        std::vector<std::string> cellText;
+        std::string_view rest = line.substr(3, line.size() - 4);
+        while (!rest.empty()) {
+            std::size_t length = 1;
+            while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
+                ++length;
+            }
+            cellText.emplace_back(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+        for (const CellRange& range : cells) {
+            if (range.row != row) {
+                continue;
+            }
+            for (int c = range.first; c <= range.last && c <= static_cast<int>(cellText.size()); ++c) {
+                cellText[static_cast<std::size_t>(c - 1)].assign(1, attributes ? '.' : ' ');
+            }
+        }
+        out.append(line.substr(0, 3));
+        for (const std::string& text : cellText) {
+            out += text;
+        }
+        out += "|\n";
+    }
+    return out;
+}
+
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -1,0 +1,125 @@
+// The POSIX terminal front end: raw mode and its hand-back, signals through a
+// self-pipe, the poll() wait, the size and the one write per frame.  It
+// drives a program by pushing in the bytes that arrive and the silence that
+// passes, and shows the program's screen model through the Renderer.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <chrono>
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "renderer.h"
+#include "text_screen.h"
+
+namespace cascadix {
+
+// How a session that ends without the user asking reports itself:
+//   128 + signal number  for SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside;
+//   HangUpStatus         when the terminal hangs up or fails (as SIGHUP would);
+//   EndOfInputStatus     when input simply ends.
+inline constexpr int HangUpStatus = 129;
+inline constexpr int EndOfInputStatus = 0;
+
+using Duration = std::chrono::steady_clock::duration;
+
+// What the terminal drives: bytes and silence in, a screen model out, and the
+// silence it wants to be woken after (the lone-Esc delay).
+template <class Program>
+concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration silence) {
+    { p.screen() } -> std::same_as<TextScreen&>;
+    p.receiveBytes(bytes);
+    p.elapse(silence);
+    { p.untilWake() } -> std::same_as<std::optional<Duration>>;
+    { p.ended() } -> std::same_as<bool>;
+};
+
+class Terminal {
+public:
+    // Why the program cannot run here, as one line for stderr, or nothing
+    // when standard input and output are both terminals.
+    static std::optional<std::string_view> unusableReason();
+
+    // Takes the terminal over: the self-pipe, the signal handlers, raw mode
+    // and the screen, each step pushing its undo onto the hand-back.  Input
+    // is standard input, output standard output; both must be terminals.
+    // Throws std::system_error when the terminal cannot be set up.
+    Terminal();
+    // Hands the terminal back: colours reset, screen cleared, cursor visible
+    // at (1, 1), modes exactly as found, signal handlers as they were.
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Runs `program` until it ends (status 0, pending beeps sounded) or the
+    // session does (a terminating signal, a hang-up, the end of input: their
+    // statuses above): show the screen, wait, push in what arrived.
+    template <TerminalProgram Program>
+    int run(Program& program);
+
+private:
+    // Thrown from deep in a wait or a write when the session is over.
+    struct Ended {
+        int exitStatus;
+    };
+    // What a wait brought: bytes, or a silence of this length, or neither
+    // (the screen must be shown again: a resize or a resume).
+    struct Input {
+        std::string_view bytes;
+        std::optional<Duration> silence;
+    };
+
+    // One write: the changes of the screen and its pending beeps.
+    void show(TextScreen& screen);
+    // Blocks until input arrives, the program's wake-up time comes, or a
+    // signal wants the screen shown again.  Resizes, suspend and resume are
+    // handled here.
+    Input wait(std::optional<Duration> untilWake);
+    void soundBeeps(TextScreen& screen);
+
+    std::string_view readInput(short events);
+    void handleSignals();
+    void collectSignals();
+    void throwIfTerminated() const;
+    void suspend();
+    void takeModesAndScreen();
+    void readSize();
+    void repaintAll();
+    void writeAll(std::string_view bytes);
+
+    TerminalSize size_{};
+    Renderer renderer_;
+    std::chrono::steady_clock::time_point lastInputAt_{};
+    std::string frame_;
+    std::array<char, 4096> buffer_{};
+    // Signals read from the self-pipe and not yet acted on.
+    int terminatedBy_ = 0;
+    bool stopRequested_ = false;
+    bool continued_ = false;
+    bool resized_ = false;
+};
+
+template <TerminalProgram Program>
+int Terminal::run(Program& program) {
+    try {
+        while (!program.ended()) {
+            show(program.screen());
+            const Input input = wait(program.untilWake());
+            if (input.silence) {
+                program.elapse(*input.silence);
+            } else {
+                program.receiveBytes(input.bytes);
+            }
+        }
+        soundBeeps(program.screen());
+        return 0;
+    } catch (const Ended& ended) {
+        return ended.exitStatus;
+    }
+}
+
+}  // namespace cascadix

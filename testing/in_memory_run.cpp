@@ -1,0 +1,48 @@
+// The session fed a script of keys, with a renderer at 80x25 in place of a
+// terminal.
+#include "in_memory_run.h"
+
+#include <utility>
+
+#include "greedy_bound.h"
+#include "renderer.h"
+#include "session.h"
+
+namespace cascadix::testing {
+
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
+    keysPerWait = keysPerWait == 0 ? 1 : keysPerWait;
+    InMemoryRun run;
+    Session session;
+    Renderer renderer;
+    std::size_t next = 0;
+    for (;;) {
+        RenderedFrame frame;
+        const int beeps = session.screen().takeBeeps();
+        renderer.render(session.screen(), beeps, {TextScreen::Columns, TextScreen::Rows},
+                        frame.bytes);
+        if (!run.frames.empty()) {
+            frame.bound = greedyFrameBytes(run.frames.back().screen, session.screen(), beeps);
+        }
+        frame.screen = session.screen();
+        run.frames.push_back(std::move(frame));
+        if (next == keys.size()) {
+            break;
+        }
+        for (std::size_t i = 0; i < keysPerWait && next < keys.size() && !session.ended(); ++i) {
+            session.receiveKey(keys[next++]);
+        }
+        if (session.ended()) {
+            run.ended = true;
+            break;
+        }
+    }
+    run.screen = session.screen();
+    return run;
+}
+
+TextScreen modelAfter(const Keys& keys) {
+    return runInMemory(keys, keys.size() + 1).screen;
+}
+
+}  // namespace cascadix::testing

@@ -1,0 +1,39 @@
+// The real program run in memory: keys go into a Session, and every frame is
+// rendered as the terminal renders it.  For the byte-count tests, the
+// benchmarks and the fuzzers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "text_screen.h"
+
+namespace cascadix::testing {
+
+using Keys = std::vector<std::string>;
+
+// One frame as the in-memory terminal rendered it.
+struct RenderedFrame {
+    std::string bytes;
+    // The greedy bound from the previous frame; 0 for the first frame, which
+    // clears the terminal and paints everything.
+    std::size_t bound = 0;
+    TextScreen screen;  // what the frame shows
+};
+
+struct InMemoryRun {
+    std::vector<RenderedFrame> frames;
+    TextScreen screen;  // as the program left it
+    bool ended = false;  // the program ended before the keys ran out
+};
+
+// Runs the program on `keys` (PC key codes), `keysPerWait` of them between
+// two frames, at 80x25: the title frame first, then one frame after each
+// group of keys, none after the program has ended.
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);
+
+// The screen the program shows once it has taken `keys`.
+TextScreen modelAfter(const Keys& keys);
+
+}  // namespace cascadix::testing

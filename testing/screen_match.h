@@ -1,0 +1,25 @@
+// Does the emulated terminal show what a screen model holds?  Every cell's
+// glyph and colours (a Hidden cell must show as a blank), the blank terminal
+// beyond the 80x25 screen, the cursor and the bells.
+#pragma once
+
+#include <string>
+
+#include "emulated_terminal.h"
+#include "pty_session.h"
+#include "text_screen.h"
+
+namespace cascadix::testing {
+
+// The first difference found, or an empty string when the terminal shows the model.
+std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen);
+
+// Waits until the session's terminal shows `model`, with as many bells as the
+// model has beeped.  Empty when it does; otherwise what still differs.
+std::string awaitModel(PtySession& session, const TextScreen& model,
+                       Timeout timeout = DefaultTimeout);
+
+// The console driver's key count on row 25 reads `count`.
+bool driverShowsCount(const EmulatedTerminal& terminal, int count);
+
+}  // namespace cascadix::testing
