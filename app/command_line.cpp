@@ -13,9 +13,9 @@ namespace cascadix {
 
 namespace {
 
-constexpr std::string_view usage = "usage: cascadix [--help | --version]";
+constexpr std::string_view Usage = "usage: cascadix [--help | --version]";
 
-constexpr std::string_view help =
+constexpr std::string_view Help =
     "usage: cascadix [--help | --version]\n"
     "\n"
     "CASCADIX shows how a four-bit binary ripple up counter, built from four JK\n"
@@ -51,11 +51,11 @@ constexpr std::string_view help =
 }  // namespace
 
 std::string_view usageLine() {
-    return usage;
+    return Usage;
 }
 
 std::string_view helpText() {
-    return help;
+    return Help;
 }
 
 std::string versionText() {
@@ -69,7 +69,7 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
         return answer;
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        answer.output = help;
+        answer.output = Help;
         return answer;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -84,7 +84,7 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
     answer.errors = "cascadix: unexpected argument '";
     answer.errors += wrong;
     answer.errors += "'\n";
-    answer.errors += usage;
+    answer.errors += Usage;
     answer.errors += '\n';
     return answer;
 }

@@ -12,9 +12,15 @@ enum class KeyCommand { Proceed, Backup, StopCount };
 // Keys are told apart by the code delivered alone.
 constexpr std::optional<KeyCommand> commandForKey(std::string_view key) {
     using namespace std::string_view_literals;
-    if (key == "\x1b"sv) return KeyCommand::StopCount;                       // Esc
-    if (key == " "sv || key == "\0\x4d"sv) return KeyCommand::Proceed;       // Space, Right
-    if (key == "\x08"sv || key == "\0\x4b"sv) return KeyCommand::Backup;     // Backspace, Left
+    if (key == "\x1b"sv) {
+        return KeyCommand::StopCount;  // Esc
+    }
+    if (key == " "sv || key == "\0\x4d"sv) {
+        return KeyCommand::Proceed;  // Space, Right
+    }
+    if (key == "\x08"sv || key == "\0\x4b"sv) {
+        return KeyCommand::Backup;  // Backspace, Left
+    }
     return std::nullopt;
 }
 

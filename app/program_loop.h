@@ -20,7 +20,7 @@ inline constexpr ScreenPosition ClockNumber{15, 10};
 inline constexpr std::int16_t LastStep = StepCount - 1;
 
 class ProgramLoop {
-public:
+  public:
     // The program's entry: the screen is cleared and the title phase begins,
     // waiting for its key.
     explicit ProgramLoop(TextScreen& screen);
@@ -43,7 +43,7 @@ public:
     std::int16_t tickCount() const { return tickCount_; }
     std::int16_t clockCount() const { return clockCount_; }
 
-private:
+  private:
     // Where the loop stands while it waits for a key.
     enum class Phase { Title, Main, Ended };
 

@@ -27,13 +27,19 @@ Keys operator+(Keys a, const Keys& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-Keys times(int n, const std::string& key) { return Keys(static_cast<std::size_t>(n), key); }
+Keys times(int n, const std::string& key) {
+    return Keys(static_cast<std::size_t>(n), key);
+}
 
 // The clock count's part of row 15, columns 2 to 14, without trailing blanks.
 std::string clockCountText(const TextScreen& screen) {
     std::string text;
-    for (int c = 2; c <= 14; ++c) text += glyphUtf8(screen.readCharacter(15, c));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (int c = 2; c <= 14; ++c) {
+        text += glyphUtf8(screen.readCharacter(15, c));
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
     return text;
 }
 
@@ -58,7 +64,8 @@ LoopRun runScript(const Keys& keys) {
     ProgramLoop loop(run.screen);
     const auto record = [&] {
         run.shown.push_back({run.screen.cursorVisible(), loop.stepIndex(), loop.tickCount(),
-                             loop.clockCount(), run.screen.beepCount(), clockCountText(run.screen)});
+                             loop.clockCount(), run.screen.beepCount(),
+                             clockCountText(run.screen)});
     };
     record();
     for (const std::string& key : keys) {
@@ -114,18 +121,18 @@ TEST(ProgramLoop, ScenariosEndOnTheExpectedStepAndCount) {
          Keys{AnyKey} + times(2, Backspace) + times(65, Space), 1, 5, 1, 1, "Clock  : 1"},
         {"backup after the wrap", Keys{AnyKey} + times(63, Space) + Keys{Backspace}, 0, 4, 0, 1,
          "Clock  : 0"},
-        {"second backup after the wrap lags",
-         Keys{AnyKey} + times(63, Space) + times(2, Backspace), 0, 3, 0, 1, "Clock  : 0"},
-        {"10 drops to 9 without a stray digit",
-         Keys{AnyKey} + times(37, Space) + Keys{Backspace}, 36, 40, 9, 0, "Clock  : 9"},
-        {"backup from step 2 is the inverse of proceed", Keys{AnyKey} + times(2, Space) + Keys{Left},
-         1, 5, 1, 0, "Clock  : 1"},
+        {"second backup after the wrap lags", Keys{AnyKey} + times(63, Space) + times(2, Backspace),
+         0, 3, 0, 1, "Clock  : 0"},
+        {"10 drops to 9 without a stray digit", Keys{AnyKey} + times(37, Space) + Keys{Backspace},
+         36, 40, 9, 0, "Clock  : 9"},
+        {"backup from step 2 is the inverse of proceed",
+         Keys{AnyKey} + times(2, Space) + Keys{Left}, 1, 5, 1, 0, "Clock  : 1"},
         {"rejected keys beep and change nothing",
          Keys{AnyKey} + times(3, Space) +
              Keys{"a", "\r", "\t", "\x03", std::string("\0\x48", 2), std::string("\0\x3b", 2)},
          3, 7, 1, 6, "Clock  : 1"},
-        {"esc returns to a fresh main phase",
-         Keys{AnyKey} + times(9, Space) + Keys{Esc, Right}, 0, 4, 0, 0, "Clock  : 0"},
+        {"esc returns to a fresh main phase", Keys{AnyKey} + times(9, Space) + Keys{Esc, Right}, 0,
+         4, 0, 0, "Clock  : 0"},
         {"ctrl+c at the title enters the main phase", Keys{"\x03"}, 0, 4, 0, 0, "Clock  : 0"},
         {"arrow at the title enters without a beep", Keys{Left}, 0, 4, 0, 0, "Clock  : 0"},
     };
@@ -165,7 +172,9 @@ TEST(ProgramLoop, CountStaysInRangeOnLongMixedWalks) {
         keys.push_back((seed >> 16) % 3 == 0 ? Backspace : Space);
     }
     for (const Shown& shown : runScript(keys).shown) {
-        if (shown.title) continue;
+        if (shown.title) {
+            continue;
+        }
         ASSERT_GE(shown.step, 0);
         ASSERT_LE(shown.step, 62);
         ASSERT_GE(shown.clock, 0);
@@ -191,7 +200,9 @@ TEST(ProgramLoop, EscAtTheTitleEndsWithAClearedScreen) {
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_EQ(run.screen.attribute(), Normal);
         EXPECT_EQ(run.screen.position(), (ScreenPosition{1, 1}));
-        for (const Cell& cell : run.screen.cells()) ASSERT_EQ(cell, (Cell{' ', Normal}));
+        for (const Cell& cell : run.screen.cells()) {
+            ASSERT_EQ(cell, (Cell{' ', Normal}));
+        }
     }
 }
 
@@ -212,9 +223,9 @@ TEST(KeyCommand, OnlyTheFiveKeysGiveCommands) {
     EXPECT_EQ(commandForKey(Backspace), KeyCommand::Backup);
     EXPECT_EQ(commandForKey(Left), KeyCommand::Backup);
     // Same byte as a key code, other kind of key: not a command.
-    for (const std::string& key : {std::string("M"), std::string("K"), std::string("\0\x20", 2),
-                                   std::string("\0\x1b", 2), std::string("\0\x08", 2),
-                                   std::string("\x7f"), std::string("\0\x48", 2)}) {
+    for (const std::string& key :
+         {std::string("M"), std::string("K"), std::string("\0\x20", 2), std::string("\0\x1b", 2),
+          std::string("\0\x08", 2), std::string("\x7f"), std::string("\0\x48", 2)}) {
         EXPECT_FALSE(commandForKey(key).has_value());
     }
 }

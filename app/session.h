@@ -13,7 +13,7 @@
 namespace cascadix {
 
 class Session {
-public:
+  public:
     using Duration = KeyDecoder::Duration;
 
     // The program starts: the title screen is drawn and waits for a key.
@@ -37,7 +37,7 @@ public:
     const TextScreen& screen() const { return screen_; }
     const ProgramLoop& loop() const { return loop_; }
 
-private:
+  private:
     void queueDecodedKeys();
 
     TextScreen screen_;

@@ -61,7 +61,9 @@ TEST(Session, WholeKeysNeedNoDelayAndKeysAfterTheEndAreIgnored) {
     session.receiveBytes("x");
     EXPECT_TRUE(session.ended());
     EXPECT_EQ(session.screen().position(), (ScreenPosition{1, 1}));
-    for (const Cell& cell : session.screen().cells()) ASSERT_EQ(cell, (Cell{' ', Normal}));
+    for (const Cell& cell : session.screen().cells()) {
+        ASSERT_EQ(cell, (Cell{' ', Normal}));
+    }
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace {
 
 void BM_DecodeKeyMix(benchmark::State& state) {
     std::string input;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 64; ++i) {
         input += "abc \x1b[C\x1bOD\x7f\r\x1b[15~\x1bOP\x1bx\xc3\xa9\xe2\x94\x90\x1b[1;5C";
+    }
     KeyDecoder decoder;
     std::size_t keys = 0;
     for (auto _ : state) {

@@ -32,7 +32,9 @@ using namespace key;
 // Frame sizes of the model run on `keys`, one key per frame, the title first.
 std::vector<std::size_t> frameSizes(const std::vector<KeyBytes>& keys) {
     std::vector<std::size_t> sizes;
-    for (const RenderedFrame& f : runInMemory(codes(keys)).frames) sizes.push_back(f.bytes.size());
+    for (const RenderedFrame& f : runInMemory(codes(keys)).frames) {
+        sizes.push_back(f.bytes.size());
+    }
     return sizes;
 }
 
@@ -47,26 +49,36 @@ bool showsModel(PtySession& session, const TextScreen& model, Timeout timeout = 
 void BM_KeyToFrameLatency(benchmark::State& state) {
     constexpr int Keys = 200;
     std::vector<KeyBytes> keys{Space};  // into the main screen
-    for (int i = 0; i < Keys; ++i) keys.push_back(i % 5 == 4 ? BackspaceAsDel : Space);
+    for (int i = 0; i < Keys; ++i) {
+        keys.push_back(i % 5 == 4 ? BackspaceAsDel : Space);
+    }
     const std::vector<std::size_t> sizes = frameSizes(keys);
     std::vector<double> samples;
     for (auto _ : state) {
         PtySession session(CASCADIX_PROGRAM);
         std::size_t expected = sizes[0];
-        if (!session.waitForBytes(0, expected)) return state.SkipWithError("no title screen");
+        if (!session.waitForBytes(0, expected)) {
+            return state.SkipWithError("no title screen");
+        }
         for (std::size_t i = 0; i < keys.size(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));  // idle in poll again
             const auto start = Clock::now();
             session.send(keys[i].sent);
-            if (!session.waitForBytes(expected, sizes[i + 1]))
+            if (!session.waitForBytes(expected, sizes[i + 1])) {
                 return state.SkipWithError("frame did not arrive");
-            if (i > 0) samples.push_back(millisecondsSince(start));
+            }
+            if (i > 0) {
+                samples.push_back(millisecondsSince(start));
+            }
             expected += sizes[i + 1];
         }
         session.pump(std::chrono::milliseconds(20));
-        if (session.bytesReceived() != expected)
+        if (session.bytesReceived() != expected) {
             return state.SkipWithError("more bytes than the model");
-        if (!showsModel(session, modelOf(keys))) return state.SkipWithError("wrong screen");
+        }
+        if (!showsModel(session, modelOf(keys))) {
+            return state.SkipWithError("wrong screen");
+        }
     }
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = median(samples);
@@ -84,14 +96,20 @@ void BM_Burst1000Keys(benchmark::State& state) {
         all.insert(all.end(), burst.begin(), burst.end());
         const TextScreen model = modelOf(all);
         std::string bytes;
-        for (const KeyBytes& k : burst) bytes += k.sent;
+        for (const KeyBytes& k : burst) {
+            bytes += k.sent;
+        }
 
         PtySession session(CASCADIX_PROGRAM);
         session.send(Space.sent);
-        if (!showsModel(session, modelOf({Space}))) return state.SkipWithError("no main screen");
+        if (!showsModel(session, modelOf({Space}))) {
+            return state.SkipWithError("no main screen");
+        }
         const auto start = Clock::now();
         session.send(bytes);
-        if (!showsModel(session, model)) return state.SkipWithError("wrong final screen");
+        if (!showsModel(session, model)) {
+            return state.SkipWithError("wrong final screen");
+        }
         samples.push_back(millisecondsSince(start));
     }
     state.counters["median_ms"] = median(samples);
@@ -110,11 +128,14 @@ void BM_StartUpToTitle(benchmark::State& state) {
         const auto spawn = Clock::now();
         PtySession session(CASCADIX_PROGRAM);
         const auto start = Clock::now();
-        if (!session.waitForBytes(0, titleBytes)) return state.SkipWithError("no title screen");
+        if (!session.waitForBytes(0, titleBytes)) {
+            return state.SkipWithError("no title screen");
+        }
         samples.push_back(millisecondsSince(start));
         fromSpawn.push_back(millisecondsSince(spawn));
-        if (!firstDifference(session.screen(), title).empty())
+        if (!firstDifference(session.screen(), title).empty()) {
             return state.SkipWithError("wrong title screen");
+        }
     }
     state.counters["median_ms"] = median(samples);
     state.counters["max_ms"] = *std::max_element(samples.begin(), samples.end());
@@ -130,27 +151,37 @@ void idleInstances(benchmark::State& state, int count) {
     const std::size_t titleBytes = frameSizes({})[0];
     for (auto _ : state) {
         std::vector<std::unique_ptr<PtySession>> sessions;
-        for (int i = 0; i < count; ++i)
+        sessions.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             sessions.push_back(std::make_unique<PtySession>(CASCADIX_PROGRAM));
+        }
         // Keys typed before the program has set raw mode would meet the line
         // editing of the terminal: wait for each title screen first.
         for (auto& s : sessions) {
-            if (!s->waitForBytes(0, titleBytes, std::chrono::seconds(20)))
+            if (!s->waitForBytes(0, titleBytes, std::chrono::seconds(20))) {
                 return state.SkipWithError("an instance did not show its title");
-            for (const KeyBytes& k : keys) s->send(k.sent);
+            }
+            for (const KeyBytes& k : keys) {
+                s->send(k.sent);
+            }
         }
         for (auto& s : sessions) {
-            if (!showsModel(*s, model, std::chrono::seconds(20)))
+            if (!showsModel(*s, model, std::chrono::seconds(20))) {
                 return state.SkipWithError("an instance did not reach its main screen");
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::vector<std::size_t> shown;
+        shown.reserve(sessions.size());
         for (auto& s : sessions) {
             s->pump(std::chrono::milliseconds(0));
             shown.push_back(s->bytesReceived());
         }
         std::vector<ProcessStats> before;
-        for (auto& s : sessions) before.push_back(readProcessStats(s->pid()));
+        before.reserve(sessions.size());
+        for (auto& s : sessions) {
+            before.push_back(readProcessStats(s->pid()));
+        }
         std::this_thread::sleep_for(std::chrono::seconds(10));
         std::vector<double> cpu, run, wakeUps, privateKiB;
         double totalPrivate = 0, totalPss = 0, totalRss = 0, totalRun = 0, totalWakeUps = 0;

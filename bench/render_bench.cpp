@@ -47,7 +47,9 @@ void step(TextScreen& s, bool second) {
 
 std::size_t changedCells(const TextScreen& a, const TextScreen& b) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < a.cells().size(); ++i) n += a.cells()[i] != b.cells()[i];
+    for (std::size_t i = 0; i < a.cells().size(); ++i) {
+        n += a.cells()[i] != b.cells()[i];
+    }
     return n;
 }
 

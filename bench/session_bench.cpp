@@ -34,7 +34,8 @@ void keyLatency(benchmark::State& state, const std::string& key) {
             const auto start = Clock::now();
             session.send(key);
             ++count;
-            if (!session.waitFor([&](const EmulatedTerminal& s) { return driverShowsCount(s, count); })) {
+            if (!session.waitFor(
+                    [&](const EmulatedTerminal& s) { return driverShowsCount(s, count); })) {
                 state.SkipWithError("key did not arrive");
                 return;
             }
@@ -67,8 +68,9 @@ void BM_IdleCpuFor10s(benchmark::State& state) {
             session.pump(std::chrono::milliseconds(500));  // settled
             const double before = readProcessStats(session.pid()).cpuMilliseconds;
             const auto end = Clock::now() + std::chrono::seconds(10);
-            while (Clock::now() < end)
+            while (Clock::now() < end) {
                 session.pump(std::chrono::duration_cast<Timeout>(end - Clock::now()) + Timeout(1));
+            }
             const double after = readProcessStats(session.pid()).cpuMilliseconds;
             samples.push_back(after - before);
             session.send("\x1b");

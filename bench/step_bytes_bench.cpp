@@ -46,7 +46,9 @@ void walk(benchmark::State& state, int lead, const std::string& key) {
     state.counters["enter_main_bytes"] = static_cast<double>(frames[1].bytes.size());
     state.counters["enter_main_ratio"] =
         static_cast<double>(frames[1].bytes.size()) / static_cast<double>(frames[1].bound);
-    if (worst > 1.0) state.SkipWithError("a frame exceeds the greedy bound");
+    if (worst > 1.0) {
+        state.SkipWithError("a frame exceeds the greedy bound");
+    }
 }
 
 // Steps 1 to 62 and on into the next pass.

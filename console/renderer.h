@@ -15,13 +15,13 @@ namespace cascadix {
 // Every escape sequence the renderer sends, named once.  Those that carry
 // numbers are their introducer and final byte; the numbers go between.
 namespace sequence {
-inline constexpr std::string_view Csi = "\x1b[";                 // control sequence introducer
-inline constexpr char CursorPosition = 'H';                      // CSI row ; column H
-inline constexpr char CursorForward = 'C';                       // CSI columns C
-inline constexpr char SelectGraphics = 'm';                      // CSI 0 ; fg ; bg m
-inline constexpr std::string_view ResetGraphics = "\x1b[0m";     // the terminal's own colours
-inline constexpr std::string_view CursorHome = "\x1b[H";         // row 1, column 1
-inline constexpr std::string_view EraseDisplay = "\x1b[2J";      // every cell blank
+inline constexpr std::string_view Csi = "\x1b[";              // control sequence introducer
+inline constexpr char CursorPosition = 'H';                   // CSI row ; column H
+inline constexpr char CursorForward = 'C';                    // CSI columns C
+inline constexpr char SelectGraphics = 'm';                   // CSI 0 ; fg ; bg m
+inline constexpr std::string_view ResetGraphics = "\x1b[0m";  // the terminal's own colours
+inline constexpr std::string_view CursorHome = "\x1b[H";      // row 1, column 1
+inline constexpr std::string_view EraseDisplay = "\x1b[2J";   // every cell blank
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";  // blinking underline
@@ -50,7 +50,7 @@ struct TerminalSize {
 // (no newline translation) and that the terminal speaks UTF-8 and the usual
 // ANSI/xterm sequences.
 class Renderer {
-public:
+  public:
     // Forget what the terminal shows; the next frame repaints everything.
     // For the start, and after a resize.
     void invalidate();
@@ -71,7 +71,7 @@ public:
         return shapeSet_ ? sequence::HandBackWithShape : sequence::HandBack;
     }
 
-private:
+  private:
     void clearTerminal(std::string& out);
     void renderNotice(TerminalSize size, std::string& out);
     void renderCursor(const TextScreen& screen, std::string& out);

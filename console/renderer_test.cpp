@@ -15,7 +15,7 @@ namespace {
 constexpr TerminalSize Fits{80, 25};
 
 class RendererTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         screen.setAttribute(Normal);
         screen.clearScreen();

@@ -8,7 +8,7 @@ std::span<const ChangedRun> ShownScreen::update(const TextScreen& screen) {
     for (int r = 1; r <= TextScreen::Rows; ++r) {
         int runStart = 0;  // 0: not in a run
         for (int c = 1; c <= TextScreen::Columns; ++c) {
-            ShownCell& shown = cells_[index(r, c)];
+            ShownCell& shown = cells_[TextScreen::cellIndex(r, c)];
             const ShownCell wanted = shownForm(screen.cell(r, c));
             if (valid_ && shown == wanted) {
                 if (runStart != 0) {

@@ -40,12 +40,14 @@ struct ChangedRun {
 };
 
 class ShownScreen {
-public:
+  public:
     // Forget what the display shows: the next update changes every cell.
     void invalidate() { valid_ = false; }
     bool valid() const { return valid_; }
 
-    const ShownCell& at(int row, int column) const { return cells_[index(row, column)]; }
+    const ShownCell& at(int row, int column) const {
+        return cells_[TextScreen::cellIndex(row, column)];
+    }
 
     // The runs of consecutive cells in which `screen` differs from what is
     // shown, row by row and left to right (while nothing is known, every row
@@ -53,12 +55,8 @@ public:
     // update.
     std::span<const ChangedRun> update(const TextScreen& screen);
 
-private:
-    static constexpr std::size_t index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * TextScreen::Columns + (column - 1));
-    }
-
-    std::array<ShownCell, TextScreen::Rows * TextScreen::Columns> cells_{};
+  private:
+    std::array<ShownCell, TextScreen::CellCount> cells_{};
     bool valid_ = false;
     std::vector<ChangedRun> runs_;
 };

@@ -20,7 +20,9 @@ TEST(ShownScreen, UnknownDisplayChangesEveryRowWholeThenNothing) {
     ShownScreen shown;
     const std::vector<ChangedRun> first = runs(shown, screen);
     ASSERT_EQ(first.size(), 25u);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(first[r - 1], (ChangedRun{r, 1, 80}));
+    for (int r = 1; r <= 25; ++r) {
+        EXPECT_EQ(first[r - 1], (ChangedRun{r, 1, 80}));
+    }
     EXPECT_TRUE(runs(shown, screen).empty());
     shown.invalidate();
     EXPECT_EQ(runs(shown, screen).size(), 25u);
@@ -37,8 +39,8 @@ TEST(ShownScreen, RunsAreTheCellsThatChangedRowByRow) {
     screen.setPosition(25, 1, false);
     screen.setAttribute(Reverse);
     screen.writeText(" ");  // same character, other attribute
-    EXPECT_EQ(runs(shown, screen), (std::vector<ChangedRun>{
-                                       {1, 80, 80}, {3, 5, 6}, {3, 8, 8}, {25, 1, 1}}));
+    EXPECT_EQ(runs(shown, screen),
+              (std::vector<ChangedRun>{{1, 80, 80}, {3, 5, 6}, {3, 8, 8}, {25, 1, 1}}));
     EXPECT_EQ(shown.at(3, 5), (ShownCell{'a', Normal}));
     EXPECT_EQ(shown.at(25, 1), (ShownCell{' ', Reverse}));
 }

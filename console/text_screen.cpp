@@ -37,10 +37,11 @@ ScreenPosition TextScreen::cursorPosition() const {
 // Rows 2 to 24 move up, row 24 becomes blank, row 25 stays.
 void TextScreen::lineEnd() {
     if (position_.row >= Rows - 1) {
-        auto first = cells_.begin();
-        std::copy(first + Columns, first + (Rows - 1) * Columns, first);
-        std::fill(first + (Rows - 2) * Columns, first + (Rows - 1) * Columns,
-                  Cell{' ', attribute_});
+        const auto rowStart = [this](int row) {
+            return cells_.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 1));
+        };
+        std::copy(rowStart(2), rowStart(Rows), rowStart(1));
+        std::fill(rowStart(Rows - 1), rowStart(Rows), Cell{' ', attribute_});
         position_ = {Rows - 1, 1};
     } else {
         position_ = {position_.row + 1, 1};
@@ -49,23 +50,31 @@ void TextScreen::lineEnd() {
 
 void TextScreen::beginWrite(std::size_t length) {
     const auto room = static_cast<std::size_t>(Columns + 1 - position_.column);
-    if (length > room && position_.column != 1) lineEnd();
+    if (length > room && position_.column != 1) {
+        lineEnd();
+    }
 }
 
 void TextScreen::putCharacter(std::uint8_t code) {
-    if (position_.column > Columns) lineEnd();
-    cells_[index(position_.row, position_.column)] = Cell{code, attribute_};
+    if (position_.column > Columns) {
+        lineEnd();
+    }
+    cells_[cellIndex(position_.row, position_.column)] = Cell{code, attribute_};
     ++position_.column;
 }
 
 void TextScreen::writeText(std::string_view utf8) {
     beginWrite(cellCount(utf8));
-    for (std::size_t pos = 0; pos < utf8.size();) putCharacter(nextCp437(utf8, pos));
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        putCharacter(nextCp437(utf8, pos));
+    }
 }
 
 void TextScreen::writeText(std::span<const std::uint8_t> codes) {
     beginWrite(codes.size());
-    for (std::uint8_t code : codes) putCharacter(code);
+    for (std::uint8_t code : codes) {
+        putCharacter(code);
+    }
 }
 
 void TextScreen::writeLine(std::string_view utf8) {
@@ -85,17 +94,21 @@ void TextScreen::writeNumber(std::int16_t value) {
         digits[count++] = static_cast<std::uint8_t>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude > 0);
-    while (count > 0) text[length++] = digits[--count];
+    while (count > 0) {
+        text[length++] = digits[--count];
+    }
     text[length++] = ' ';
     writeText(std::span<const std::uint8_t>(text.data(), length));
 }
 
 std::uint8_t TextScreen::readCharacter(int row, int column) const {
-    return cells_[index(std::clamp(row, 1, Rows), std::clamp(column, 1, Columns))].character;
+    return cells_[cellIndex(std::clamp(row, 1, Rows), std::clamp(column, 1, Columns))].character;
 }
 
 std::string TextScreen::pollKey() {
-    if (keyQueue_.empty()) return {};
+    if (keyQueue_.empty()) {
+        return {};
+    }
     std::string key = std::move(keyQueue_.front());
     keyQueue_.pop_front();
     return key;

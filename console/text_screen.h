@@ -53,9 +53,10 @@ inline constexpr std::uint8_t Down = 80;
 }  // namespace keys
 
 class TextScreen {
-public:
+  public:
     static constexpr int Rows = 25;
     static constexpr int Columns = 80;
+    static constexpr std::size_t CellCount = std::size_t{Rows} * std::size_t{Columns};
 
     TextScreen();
 
@@ -74,7 +75,10 @@ public:
     void writeNumber(std::int16_t value);
 
     std::uint8_t readCharacter(int row, int column) const;
-    void beep() { ++pendingBeeps_; ++beepCount_; }
+    void beep() {
+        ++pendingBeeps_;
+        ++beepCount_;
+    }
 
     // The oldest queued key: empty, one character code, or 0 and a scan code.
     std::string pollKey();
@@ -82,8 +86,8 @@ public:
     // --- For the terminal layer and for tests ---------------------------------
     void pushKey(std::string key) { keyQueue_.push_back(std::move(key)); }
 
-    const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
-    const std::array<Cell, Rows * Columns>& cells() const { return cells_; }
+    const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
+    const std::array<Cell, CellCount>& cells() const { return cells_; }
     ScreenPosition position() const { return position_; }
     CellAttribute attribute() const { return attribute_; }
     bool cursorVisible() const { return cursorVisible_; }
@@ -96,15 +100,17 @@ public:
     // Every beep made since construction.
     long beepCount() const { return beepCount_; }
 
-private:
-    static constexpr std::size_t index(int row, int column) {
-        return static_cast<std::size_t>((row - 1) * Columns + (column - 1));
+    // Where a cell is in cells(): row by row, from (1, 1).
+    static constexpr std::size_t cellIndex(int row, int column) {
+        return static_cast<std::size_t>(row - 1) * Columns + static_cast<std::size_t>(column - 1);
     }
+
+  private:
     void lineEnd();
     void beginWrite(std::size_t length);
     void putCharacter(std::uint8_t code);
 
-    std::array<Cell, Rows * Columns> cells_{};
+    std::array<Cell, CellCount> cells_{};
     ScreenPosition position_{};
     CellAttribute attribute_ = Normal;
     bool cursorVisible_ = false;

@@ -14,8 +14,12 @@ namespace {
 
 std::string rowText(const TextScreen& s, int row) {
     std::string out;
-    for (int c = 1; c <= TextScreen::Columns; ++c) out += glyphUtf8(s.readCharacter(row, c));
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        out += glyphUtf8(s.readCharacter(row, c));
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
     return out;
 }
 
@@ -25,8 +29,11 @@ TEST(TextScreen, ClearFillsEveryCellWithBlankInCurrentAttribute) {
     s.writeText("xyz");
     s.setAttribute(Reverse);
     s.clearScreen();
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.cell(r, c), (Cell{' ', Reverse}));
+    for (int r = 1; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) {
+            ASSERT_EQ(s.cell(r, c), (Cell{' ', Reverse}));
+        }
+    }
     EXPECT_EQ(s.position(), (ScreenPosition{1, 1}));
     EXPECT_EQ(s.attribute(), Reverse);
     EXPECT_TRUE(s.cursorVisible());
@@ -72,15 +79,15 @@ TEST(TextScreen, CharacterAfterColumn80WrapsToNextRow) {
 
 TEST(TextScreen, TextLongerThanRoomLeftStartsOnNextRow) {
     struct Case {
-        int column;
-        int length;
+        int column = 1;
+        int length = 0;
         ScreenPosition firstCell;
     };
     // Room left is 81 minus the column; from column 1 nothing moves.
     const Case cases[] = {
-        {71, 10, {5, 71}},   // exactly fits
-        {72, 10, {6, 1}},    // one too many: line end first
-        {1, 90, {5, 1}},     // column 1 never moves first
+        {71, 10, {5, 71}},  // exactly fits
+        {72, 10, {6, 1}},   // one too many: line end first
+        {1, 90, {5, 1}},    // column 1 never moves first
         {80, 1, {5, 80}},
     };
     for (const Case& c : cases) {
@@ -131,16 +138,17 @@ TEST(TextScreen, NumberFormHasSignPlaceAndTrailingBlank) {
         std::int16_t value;
         const char* text;
     };
-    const Case cases[] = {{0, " 0 "},   {5, " 5 "},       {16, " 16 "},
-                          {-1, "-1 "},  {32767, " 32767 "}, {-32768, "-32768 "}};
+    const Case cases[] = {{0, " 0 "},  {5, " 5 "},         {16, " 16 "},
+                          {-1, "-1 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
     for (const Case& c : cases) {
         TextScreen s;
         s.clearScreen();
         s.setPosition(15, 10, false);
         s.writeNumber(c.value);
         std::string shown;
-        for (int col = 10; col < 10 + static_cast<int>(std::string(c.text).size()); ++col)
+        for (int col = 10; col < 10 + static_cast<int>(std::string(c.text).size()); ++col) {
             shown += static_cast<char>(s.readCharacter(15, col));
+        }
         EXPECT_EQ(shown, c.text);
         EXPECT_EQ(s.position().column, 10 + static_cast<int>(std::string(c.text).size()));
     }

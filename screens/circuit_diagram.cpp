@@ -18,13 +18,13 @@ struct DiagramLine {
     std::size_t trailingBlanks;
 };
 
-constexpr int firstRow = 11;
+constexpr int FirstRow = 11;
 
 // Each line is written from column 1.  The blanks are part of the picture: the
 // level indicators, their labels, the readout and the clock count are written
 // into the blank cells later.
 // clang-format off
-constexpr DiagramLine circuit[] = {
+constexpr DiagramLine Circuit[] = {
     {"          ┌─────────────────────────────────────────────────────────┐", 69, 10, 0},  // row 11
     {"              ────────────┐                                         │", 69, 14, 0},  // row 12
     {"                          █ LSB         █             █             █ MSB ", 74, 26, 1},  // row 13
@@ -41,11 +41,11 @@ constexpr DiagramLine circuit[] = {
     {"       0 ┘                                                     ", 63, 7, 53},  // row 24
 };
 // clang-format on
-constexpr std::size_t circuitRows = std::size(circuit);
+constexpr std::size_t CircuitRows = std::size(Circuit);
 
-static_assert(circuitRows == 14);
+static_assert(CircuitRows == 14);
 static_assert([] {
-    for (const DiagramLine& line : circuit) {
+    for (const DiagramLine& line : Circuit) {
         if (!fixed_text::hasShape(line.text, line.cells, line.leadingBlanks, line.trailingBlanks)) {
             return false;
         }
@@ -54,31 +54,31 @@ static_assert([] {
 }());
 
 // clang-format off
-constexpr std::string_view helpLine =
+constexpr std::string_view HelpLine =
     " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield ";  // row 25
 // clang-format on
 
-static_assert(fixed_text::hasShape(helpLine, 80, 1, 1));
-static_assert(helpLine.substr(57, 22) == "Brackenhallowmirefield");  // columns 58 to 79
-static_assert(helpLine.substr(48, 9) == "Backup   ");                // columns 49 to 57
+static_assert(fixed_text::hasShape(HelpLine, 80, 1, 1));
+static_assert(HelpLine.substr(57, 22) == "Brackenhallowmirefield");  // columns 58 to 79
+static_assert(HelpLine.substr(48, 9) == "Backup   ");                // columns 49 to 57
 
 }  // namespace
 
 void drawCircuitDiagram(TextScreen& screen) {
-    screen.setPosition(firstRow, 1, false);
+    screen.setPosition(FirstRow, 1, false);
     screen.setAttribute(Normal);
     // Rows 11 to 23 end with a line end, row 24 without: no scroll.
-    for (std::size_t i = 0; i + 1 < circuitRows; ++i) {
-        screen.writeLine(circuit[i].text);
+    for (std::size_t i = 0; i + 1 < CircuitRows; ++i) {
+        screen.writeLine(Circuit[i].text);
     }
-    screen.writeText(circuit[circuitRows - 1].text);
+    screen.writeText(Circuit[CircuitRows - 1].text);
 }
 
 void drawHelpLine(TextScreen& screen) {
     screen.setPosition(TextScreen::Rows, 1, false);
     screen.setAttribute(Reverse);
     // Ends in column 80: the write position stands in column 81, nothing scrolls.
-    screen.writeText(helpLine);
+    screen.writeText(HelpLine);
     screen.setAttribute(Normal);
 }
 

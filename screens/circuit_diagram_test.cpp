@@ -51,9 +51,9 @@ TEST(CircuitDiagram, WritesEveryBlankOfItsStringsAndNothingBeyond) {
         screen.writeText(std::string(80, '#'));
     }
     drawCircuitDiagram(screen);
-    constexpr std::size_t lengths[] = {69, 69, 74, 71, 71, 71, 71, 71, 71, 71, 71, 66, 64, 63};
+    constexpr std::size_t Lengths[] = {69, 69, 74, 71, 71, 71, 71, 71, 71, 71, 71, 66, 64, 63};
     for (int row = 11; row <= 24; ++row) {
-        const std::size_t length = lengths[row - 11];
+        const std::size_t length = Lengths[row - 11];
         const std::string text = characterRow(screen, row);
         const std::size_t firstKept = text.find('#');
         ASSERT_NE(firstKept, std::string::npos) << "row " << row;
@@ -74,7 +74,7 @@ struct LiveArea {
     int firstRow, lastRow, firstColumn, lastColumn;
 };
 
-constexpr LiveArea liveAreas[] = {
+constexpr LiveArea LiveAreas[] = {
     {"clock indicator and labels", 17, 18, 8, 11},
     {"FF1 indicator and labels", 13, 14, 22, 25},
     {"FF2 indicator and labels", 13, 14, 36, 39},
@@ -89,7 +89,7 @@ constexpr LiveArea liveAreas[] = {
 TEST(CircuitDiagram, LeavesTheLiveValueCellsBlank) {
     TextScreen screen = markedScreen();
     drawCircuitDiagram(screen);
-    for (const LiveArea& area : liveAreas) {
+    for (const LiveArea& area : LiveAreas) {
         for (int r = area.firstRow; r <= area.lastRow; ++r) {
             for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
                 EXPECT_EQ(screen.readCharacter(r, c), ' ')

@@ -11,13 +11,17 @@ namespace cascadix::fixed_text {
 
 constexpr std::size_t leadingBlanks(std::string_view text) {
     std::size_t n = 0;
-    while (n < text.size() && text[n] == ' ') ++n;
+    while (n < text.size() && text[n] == ' ') {
+        ++n;
+    }
     return n;
 }
 
 constexpr std::size_t trailingBlanks(std::string_view text) {
     std::size_t n = 0;
-    while (n < text.size() && text[text.size() - 1 - n] == ' ') ++n;
+    while (n < text.size() && text[text.size() - 1 - n] == ' ') {
+        ++n;
+    }
     return n;
 }
 
@@ -44,7 +48,9 @@ constexpr std::string_view inner(std::string_view text, std::string_view left,
 // Not blank, and its blanks on either side differ by at most one.
 constexpr bool isCentred(std::string_view text) {
     const std::size_t lead = leadingBlanks(text);
-    if (lead == text.size()) return false;
+    if (lead == text.size()) {
+        return false;
+    }
     const std::size_t trail = trailingBlanks(text);
     return lead <= trail + 1 && trail <= lead + 1;
 }

@@ -13,11 +13,11 @@
 namespace cascadix {
 namespace {
 
-constexpr int firstWaveformColumn = 11;  // the column of step 0
-constexpr int lastWaveformColumn = 73;   // the column of step 62
-constexpr std::int16_t lastStep = 62;
-constexpr int diagramRows = 10;
-constexpr std::size_t lineCells = lastWaveformColumn;  // every row is written from column 1 to 73
+constexpr int FirstWaveformColumn = 11;  // the column of step 0
+constexpr int LastWaveformColumn = 73;   // the column of step 62
+constexpr std::int16_t LastStep = 62;
+constexpr int DiagramRows = 10;
+constexpr std::size_t LineCells = LastWaveformColumn;  // every row is written from column 1 to 73
 
 // One signal's two rows: the top line from column 1; the label from column 1
 // of the row below, and the bottom line straight after it.
@@ -31,7 +31,7 @@ struct Trace {
 
 // Clock, FF1, FF2, FF3, FF4.  One column per step; column 73 (step 62) is blank.
 // clang-format off
-constexpr Trace traces[] = {
+constexpr Trace Traces[] = {
     {"          ─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ┌─┐ ", 10,  // row 1
      "    Clock", "  └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └─┘ └ ", 2},  // row 2
     {"           ┌───┐   ┌───┐   ┌───┐   ┌───┐   ┌───┐   ┌───┐   ┌───┐   ┌───┐ ", 11,  // row 3
@@ -45,23 +45,23 @@ constexpr Trace traces[] = {
 };
 // clang-format on
 
-static_assert(std::size(traces) * 2 == diagramRows);
+static_assert(std::size(Traces) * 2 == DiagramRows);
 static_assert([] {
-    for (const Trace& t : traces) {
+    for (const Trace& t : Traces) {
         const std::size_t labelCells = cellCount(t.label);
-        if (!fixed_text::hasShape(t.top, lineCells, t.topLeadingBlanks, 1) ||
+        if (!fixed_text::hasShape(t.top, LineCells, t.topLeadingBlanks, 1) ||
             !fixed_text::hasShape(t.label, labelCells, 4, 0) ||
-            !fixed_text::hasShape(t.bottom, lineCells - labelCells, t.bottomLeadingBlanks, 1)) {
+            !fixed_text::hasShape(t.bottom, LineCells - labelCells, t.bottomLeadingBlanks, 1)) {
             return false;
         }
     }
     return true;
 }());
 // The clock's label is one cell shorter, so its bottom line starts in column 10.
-static_assert(cellCount(traces[0].label) == 9);
+static_assert(cellCount(Traces[0].label) == 9);
 static_assert([] {
-    for (std::size_t i = 1; i < std::size(traces); ++i) {
-        if (cellCount(traces[i].label) != firstWaveformColumn - 1) {
+    for (std::size_t i = 1; i < std::size(Traces); ++i) {
+        if (cellCount(Traces[i].label) != FirstWaveformColumn - 1) {
             return false;
         }
     }
@@ -81,7 +81,7 @@ void rewriteCell(TextScreen& screen, int row, int column, CellAttribute attribut
 void drawTimingDiagram(TextScreen& screen) {
     screen.setPosition(1, 1, false);
     screen.setAttribute(Hidden);
-    for (const Trace& trace : traces) {
+    for (const Trace& trace : Traces) {
         screen.writeLine(trace.top);
         screen.setAttribute(Normal);
         screen.writeText(trace.label);
@@ -92,13 +92,13 @@ void drawTimingDiagram(TextScreen& screen) {
 }
 
 void moveRevealCursor(TextScreen& screen, std::int16_t stepIndex) {
-    if (stepIndex < 0 || stepIndex > lastStep) {
+    if (stepIndex < 0 || stepIndex > LastStep) {
         stepIndex = 0;
     }
-    const int cursorColumn = firstWaveformColumn + stepIndex;
+    const int cursorColumn = FirstWaveformColumn + stepIndex;
     // Step 0 follows step 62 in a new pass: its previous column is the last one.
-    const int previousColumn = stepIndex == 0 ? lastWaveformColumn : cursorColumn - 1;
-    for (int row = 1; row <= diagramRows; ++row) {
+    const int previousColumn = stepIndex == 0 ? LastWaveformColumn : cursorColumn - 1;
+    for (int row = 1; row <= DiagramRows; ++row) {
         rewriteCell(screen, row, previousColumn, Normal);
         rewriteCell(screen, row, cursorColumn, Reverse);
     }

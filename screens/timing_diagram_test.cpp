@@ -22,9 +22,9 @@ namespace {
 using screen_dump::attributeRow;
 using screen_dump::characterRow;
 
-constexpr int diagramRows = 10;
-constexpr int firstWaveformColumn = 11;
-constexpr int waveformColumns = 63;
+constexpr int DiagramRows = 10;
+constexpr int FirstWaveformColumn = 11;
+constexpr int WaveformColumns = 63;
 
 // The main screen as the loop has it before the first step: cleared, and the
 // diagram laid down (the rest of the main screen is not needed here).
@@ -62,10 +62,10 @@ enum class Level { High, Low, Rising, Falling };
 // toggles on each falling edge of the signal before it.
 std::array<std::array<Level, 62>, 5> rippleLevels() {
     std::array<std::array<Level, 62>, 5> levels{};
-    constexpr std::array<Level, 4> clockPeriod{Level::High, Level::Falling, Level::Low,
+    constexpr std::array<Level, 4> ClockPeriod{Level::High, Level::Falling, Level::Low,
                                                Level::Rising};
     for (int s = 0; s < 62; ++s) {
-        levels[0][s] = clockPeriod[s % 4];
+        levels[0][s] = ClockPeriod[s % 4];
     }
     for (int k = 1; k < 5; ++k) {
         bool high = false;
@@ -102,7 +102,7 @@ TEST(TimingDiagram, TracesFollowTheRippleRuleAndStep62IsBlank) {
         const int top = 2 * signal + 1;
         for (int s = 0; s < 62; ++s) {
             const auto [upper, lower] = cellsOf(levels[signal][s]);
-            const int column = firstWaveformColumn + s;
+            const int column = FirstWaveformColumn + s;
             EXPECT_EQ(glyphUtf8(screen.readCharacter(top, column)), upper)
                 << "signal " << signal << ", step " << s;
             EXPECT_EQ(glyphUtf8(screen.readCharacter(top + 1, column)), lower)
@@ -118,7 +118,7 @@ TEST(TimingDiagram, LabelsAreNormalTheRestHiddenAndOnlyColumns1To73Written) {
     screen.clearScreen();
     // Rows 1 to 10 filled with '#': the strings cover columns 1 to 73, blanks
     // included, and columns 74 to 80 keep their '#'.  Row 11 is not touched.
-    for (int row = 1; row <= diagramRows; ++row) {
+    for (int row = 1; row <= DiagramRows; ++row) {
         screen.setPosition(row, 1, false);
         screen.writeText(std::string(80, '#'));
     }
@@ -132,12 +132,12 @@ TEST(TimingDiagram, LabelsAreNormalTheRestHiddenAndOnlyColumns1To73Written) {
     EXPECT_EQ(attributeRow(screen, 1), std::string(73, 'H') + std::string(7, '.'));
     EXPECT_EQ(attributeRow(screen, 2),
               std::string(9, '.') + std::string(64, 'H') + std::string(7, '.'));
-    for (int row = 3; row <= diagramRows; ++row) {
+    for (int row = 3; row <= DiagramRows; ++row) {
         const std::string left(10, row % 2 == 0 ? '.' : 'H');
         EXPECT_EQ(attributeRow(screen, row), left + std::string(63, 'H') + std::string(7, '.'))
             << "row " << row;
     }
-    for (int row = 1; row <= diagramRows; ++row) {
+    for (int row = 1; row <= DiagramRows; ++row) {
         const std::string text = characterRow(screen, row);
         const std::size_t firstKept = text.find('#');
         ASSERT_NE(firstKept, std::string::npos) << "row " << row;
@@ -190,10 +190,10 @@ class RevealCursor : public ::testing::TestWithParam<RevealCase> {};
 
 TEST_P(RevealCursor, AttributeMapOfRows1To10) {
     const RevealCase& c = GetParam();
-    ASSERT_EQ(c.waveform.size(), static_cast<std::size_t>(waveformColumns));
+    ASSERT_EQ(c.waveform.size(), static_cast<std::size_t>(WaveformColumns));
     TextScreen screen = laidDown();
     c.steps(screen);
-    for (int row = 1; row <= diagramRows; ++row) {
+    for (int row = 1; row <= DiagramRows; ++row) {
         EXPECT_EQ(attributeRow(screen, row), expectedRow(row, c.waveform)) << "row " << row;
     }
     EXPECT_EQ(screen.attribute(), Normal);
@@ -298,15 +298,15 @@ TEST(RevealCursor, RandomMovesChangeOnlyWaveformAttributes) {
             countReset(screen);
             step = 1;
         }
-        for (int r = 1; r <= diagramRows; ++r) {
-            ASSERT_EQ(screen.cell(r, firstWaveformColumn + step).attribute, Reverse)
+        for (int r = 1; r <= DiagramRows; ++r) {
+            ASSERT_EQ(screen.cell(r, FirstWaveformColumn + step).attribute, Reverse)
                 << "move " << move << ", row " << r;
         }
         for (int r = 1; r <= TextScreen::Rows; ++r) {
             for (int c = 1; c <= TextScreen::Columns; ++c) {
                 ASSERT_EQ(screen.cell(r, c).character, before.cell(r, c).character)
                     << "move " << move << ", row " << r << ", column " << c;
-                const bool waveform = r <= diagramRows && c >= firstWaveformColumn && c <= 73;
+                const bool waveform = r <= DiagramRows && c >= FirstWaveformColumn && c <= 73;
                 if (!waveform) {
                     ASSERT_EQ(screen.cell(r, c).attribute, before.cell(r, c).attribute)
                         << "move " << move << ", row " << r << ", column " << c;

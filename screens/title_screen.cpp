@@ -20,13 +20,13 @@ using fixed_text::isFramed;
 
 // --- Logo box: rows 1 to 14 from column 10 -----------------------------------
 
-constexpr int logoRow = 1;
-constexpr int logoColumn = 10;
-constexpr std::size_t logoWidth = 58;  // interior columns 11 to 68
+constexpr int LogoRow = 1;
+constexpr int LogoColumn = 10;
+constexpr std::size_t LogoWidth = 58;  // interior columns 11 to 68
 
 // clang-format off
-constexpr std::string_view logoTop    = "╔══════════════════════════════════════════════════════════╗";  // row 1
-constexpr std::string_view logoBottom = "╚══════════════════════════════════════════════════════════╝";  // row 14
+constexpr std::string_view LogoTop    = "╔══════════════════════════════════════════════════════════╗";  // row 1
+constexpr std::string_view LogoBottom = "╚══════════════════════════════════════════════════════════╝";  // row 14
 // clang-format on
 
 // The logo as a bitmap, one text row per line: '#' is a cell holding "▄"
@@ -34,7 +34,7 @@ constexpr std::string_view logoBottom = "╚════════════
 // it the clock and FF1, which changes on every falling edge of the clock and so
 // runs at half its rate.
 // clang-format off
-constexpr std::string_view logoBitmap[] = {
+constexpr std::string_view LogoBitmap[] = {
     "..####...####...####...####...####..#####...####..##..##..",  // row 2
     ".##..##.##..##.##..##.##..##.##..##.##..##...##...##..##..",  // row 3
     ".##.....##..##.##.....##.....##..##.##..##...##....####...",  // row 4
@@ -49,10 +49,10 @@ constexpr std::string_view logoBitmap[] = {
     "####........########........########........########......",  // row 13: FF1 low
 };
 // clang-format on
-constexpr std::size_t logoRows = std::size(logoBitmap);
+constexpr std::size_t LogoRows = std::size(LogoBitmap);
 
 constexpr bool isLogoBitmapRow(std::string_view bits) {
-    if (bits.size() != logoWidth) {
+    if (bits.size() != LogoWidth) {
         return false;
     }
     for (char c : bits) {
@@ -63,51 +63,51 @@ constexpr bool isLogoBitmapRow(std::string_view bits) {
     return true;
 }
 
-constexpr std::uint8_t lowerHalfBlock = 220;
-constexpr std::uint8_t doubleVertical = 186;  // ║
+constexpr std::uint8_t LowerHalfBlock = 220;
+constexpr std::uint8_t DoubleVertical = 186;  // ║
 
-using LogoLine = std::array<std::uint8_t, logoWidth + 2>;
+using LogoLine = std::array<std::uint8_t, LogoWidth + 2>;
 
 // "║", the 58 cells of the bitmap row, "║".
 constexpr LogoLine logoLine(std::string_view bits) {
     LogoLine line{};
-    line.front() = doubleVertical;
-    for (std::size_t i = 0; i < logoWidth; ++i) {
-        line[i + 1] = bits[i] == '#' ? lowerHalfBlock : std::uint8_t{' '};
+    line.front() = DoubleVertical;
+    for (std::size_t i = 0; i < LogoWidth; ++i) {
+        line[i + 1] = bits[i] == '#' ? LowerHalfBlock : std::uint8_t{' '};
     }
-    line.back() = doubleVertical;
+    line.back() = DoubleVertical;
     return line;
 }
 
-constexpr auto logoLines = [] {
-    std::array<LogoLine, logoRows> lines{};
-    for (std::size_t i = 0; i < logoRows; ++i) {
-        lines[i] = logoLine(logoBitmap[i]);
+constexpr auto LogoLines = [] {
+    std::array<LogoLine, LogoRows> lines{};
+    for (std::size_t i = 0; i < LogoRows; ++i) {
+        lines[i] = logoLine(LogoBitmap[i]);
     }
     return lines;
 }();
 
-static_assert(logoRows == 12);
+static_assert(LogoRows == 12);
 static_assert([] {
-    for (std::string_view bits : logoBitmap) {
+    for (std::string_view bits : LogoBitmap) {
         if (!isLogoBitmapRow(bits)) {
             return false;
         }
     }
     return true;
 }());
-static_assert(cellCount(logoTop) == logoWidth + 2 && isCp437Text(logoTop));
-static_assert(cellCount(logoBottom) == logoWidth + 2 && isCp437Text(logoBottom));
-static_assert(logoColumn + static_cast<int>(logoWidth) + 1 == 69);  // last column
+static_assert(cellCount(LogoTop) == LogoWidth + 2 && isCp437Text(LogoTop));
+static_assert(cellCount(LogoBottom) == LogoWidth + 2 && isCp437Text(LogoBottom));
+static_assert(LogoColumn + static_cast<int>(LogoWidth) + 1 == 69);  // last column
 
 // --- Title box: rows 15 to 23 from column 6 ------------------------------------
 
-constexpr int titleRow = 15;
-constexpr int titleColumn = 6;
-constexpr std::size_t titleWidth = 68;  // columns 6 to 73
+constexpr int TitleRow = 15;
+constexpr int TitleColumn = 6;
+constexpr std::size_t TitleWidth = 68;  // columns 6 to 73
 
 // clang-format off
-constexpr std::string_view titleBox[] = {
+constexpr std::string_view TitleBox[] = {
     "╔══════════════════════════════════════════════════════════════════╗",  // row 15
     "║                             CASCADIX                             ║",  // row 16
     "║  A binary ripple up counter of four JK flip-flops, step by step  ║",  // row 17
@@ -119,44 +119,44 @@ constexpr std::string_view titleBox[] = {
     "╚══════════════════════════════════════════════════════════════════╝",  // row 23
 };
 // clang-format on
-constexpr std::size_t titleRows = std::size(titleBox);
+constexpr std::size_t TitleRows = std::size(TitleBox);
 
-static_assert(titleRows == 9);
+static_assert(TitleRows == 9);
 static_assert([] {
-    for (std::string_view line : titleBox) {
-        if (cellCount(line) != titleWidth || !isCp437Text(line)) {
+    for (std::string_view line : TitleBox) {
+        if (cellCount(line) != TitleWidth || !isCp437Text(line)) {
             return false;
         }
     }
     return true;
 }());
-static_assert(isFramed(titleBox[0], "╔", "╗") && isFramed(titleBox[8], "╚", "╝"));
-static_assert(isFramed(titleBox[3], "╟", "╢"));
+static_assert(isFramed(TitleBox[0], "╔", "╗") && isFramed(TitleBox[8], "╚", "╝"));
+static_assert(isFramed(TitleBox[3], "╟", "╢"));
 // Rows 16, 17 and 19 to 22: a centred text between two "║".
 static_assert([] {
     for (std::size_t i : {1, 2, 4, 5, 6, 7}) {
-        if (!isFramed(titleBox[i], "║", "║") || !isCentred(inner(titleBox[i], "║", "║"))) {
+        if (!isFramed(TitleBox[i], "║", "║") || !isCentred(inner(TitleBox[i], "║", "║"))) {
             return false;
         }
     }
     return true;
 }());
-static_assert(inner(titleBox[1], "║", "║") ==
+static_assert(inner(TitleBox[1], "║", "║") ==
               "                             CASCADIX                             ");
-static_assert(inner(titleBox[4], "║", "║") ==
+static_assert(inner(TitleBox[4], "║", "║") ==
               "                      Brackenhallowmirefield                      ");
 
 // --- Prompt: row 25, columns 13 to 65; the cursor waits in column 67 -----------
 
-constexpr int promptRow = 25;
-constexpr int promptColumn = 13;
-constexpr int cursorColumn = 67;
+constexpr int PromptRow = 25;
+constexpr int PromptColumn = 13;
+constexpr int CursorColumn = 67;
 // clang-format off
-constexpr std::string_view prompt = "Press: Esc key to Exit, any other key to continue....";  // row 25
+constexpr std::string_view Prompt = "Press: Esc key to Exit, any other key to continue....";  // row 25
 // clang-format on
 
-static_assert(cellCount(prompt) == 53 && isCp437Text(prompt));
-static_assert(promptColumn + static_cast<int>(cellCount(prompt)) + 1 == cursorColumn);
+static_assert(cellCount(Prompt) == 53 && isCp437Text(Prompt));
+static_assert(PromptColumn + static_cast<int>(cellCount(Prompt)) + 1 == CursorColumn);
 
 }  // namespace
 
@@ -164,26 +164,26 @@ void drawTitleScreen(TextScreen& screen) {
     screen.setAttribute(Normal);
     screen.clearScreen();
 
-    int row = logoRow;
-    screen.setPosition(row++, logoColumn, false);
-    screen.writeLine(logoTop);
-    for (const LogoLine& line : logoLines) {
-        screen.setPosition(row++, logoColumn, false);
+    int row = LogoRow;
+    screen.setPosition(row++, LogoColumn, false);
+    screen.writeLine(LogoTop);
+    for (const LogoLine& line : LogoLines) {
+        screen.setPosition(row++, LogoColumn, false);
         screen.writeText(std::span<const std::uint8_t>(line));
         screen.writeLine("");  // the row's line end
     }
-    screen.setPosition(row, logoColumn, false);
-    screen.writeLine(logoBottom);
+    screen.setPosition(row, LogoColumn, false);
+    screen.writeLine(LogoBottom);
 
-    row = titleRow;
-    for (std::string_view line : titleBox) {
-        screen.setPosition(row++, titleColumn, false);
+    row = TitleRow;
+    for (std::string_view line : TitleBox) {
+        screen.setPosition(row++, TitleColumn, false);
         screen.writeLine(line);
     }
 
-    screen.setPosition(promptRow, promptColumn, false);
-    screen.writeText(prompt);
-    screen.setPosition(promptRow, cursorColumn, true);
+    screen.setPosition(PromptRow, PromptColumn, false);
+    screen.writeText(Prompt);
+    screen.setPosition(PromptRow, CursorColumn, true);
 }
 
 }  // namespace cascadix

@@ -15,7 +15,7 @@
 namespace cascadix {
 namespace {
 
-const std::filesystem::path golden =
+const std::filesystem::path Golden =
     std::filesystem::path(CASCADIX_GOLDEN_DIR) / "title_screen.txt";
 
 // A main screen in mid-walk: revealed columns, Reverse columns left by
@@ -42,7 +42,7 @@ struct TitleCase {
     std::function<TextScreen()> draw;
 };
 
-const TitleCase titleCases[] = {
+const TitleCase TitleCases[] = {
     {"on a fresh screen",
      [] {
          TextScreen screen;
@@ -66,10 +66,10 @@ const TitleCase titleCases[] = {
 };
 
 TEST(TitleScreen, MatchesTheGoldenScreenHoweverItIsReached) {
-    for (const TitleCase& c : titleCases) {
+    for (const TitleCase& c : TitleCases) {
         SCOPED_TRACE(c.how);
         const TextScreen screen = c.draw();
-        EXPECT_EQ(screen_dump::compareWithGolden(screen, golden), "");
+        EXPECT_EQ(screen_dump::compareWithGolden(screen, Golden), "");
         EXPECT_EQ(screen.attribute(), Normal);
         EXPECT_EQ(screen.position(), (ScreenPosition{25, 67}));
         EXPECT_TRUE(screen.cursorVisible());
@@ -82,7 +82,7 @@ struct Region {
 
 // Around the logo box, around the title box, row 24, and around the prompt,
 // including column 66 between the prompt and the cursor.
-constexpr Region blankRegions[] = {
+constexpr Region BlankRegions[] = {
     {1, 14, 1, 9},   {1, 14, 70, 80}, {15, 23, 1, 5},   {15, 23, 74, 80},
     {24, 24, 1, 80}, {25, 25, 1, 12}, {25, 25, 66, 80},
 };
@@ -91,7 +91,7 @@ TEST(TitleScreen, LeavesTheRegionsAroundTheBoxesAndThePromptBlank) {
     const TextScreen screen = busyMainScreen();
     TextScreen title = screen;
     drawTitleScreen(title);
-    for (const Region& region : blankRegions) {
+    for (const Region& region : BlankRegions) {
         for (int r = region.firstRow; r <= region.lastRow; ++r) {
             for (int c = region.firstColumn; c <= region.lastColumn; ++c) {
                 EXPECT_EQ(title.cell(r, c), (Cell{' ', Normal})) << "row " << r << ", column " << c;

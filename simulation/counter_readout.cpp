@@ -16,7 +16,7 @@ struct Conversion {
 };
 
 // Row n holds the texts of value n.
-constexpr std::array<Conversion, 16> conversionTable{{
+constexpr std::array<Conversion, 16> ConversionTable{{
     {"0000", "0", "0 "},
     {"0001", "1", "1 "},
     {"0010", "2", "2 "},
@@ -36,13 +36,16 @@ constexpr std::array<Conversion, 16> conversionTable{{
 }};
 
 constexpr bool rowsAreInValueOrder() {
-    for (std::size_t value = 0; value < conversionTable.size(); ++value) {
-        const Conversion& row = conversionTable[value];
-        if (row.binary.size() != 4 || row.hexadecimal.size() != 1 || row.decimal.size() != 2)
+    for (std::size_t value = 0; value < ConversionTable.size(); ++value) {
+        const Conversion& row = ConversionTable[value];
+        if (row.binary.size() != 4 || row.hexadecimal.size() != 1 || row.decimal.size() != 2) {
             return false;
+        }
         for (std::size_t bit = 0; bit < 4; ++bit) {
             const char expected = ((value >> (3 - bit)) & 1U) != 0 ? '1' : '0';
-            if (row.binary[bit] != expected) return false;
+            if (row.binary[bit] != expected) {
+                return false;
+            }
         }
     }
     return true;
@@ -53,8 +56,10 @@ constexpr std::uint8_t HighLine = 196;  // ─, steady high in the current sub-s
 
 const Conversion& conversionOf(const BinaryText& binaryText) {
     std::size_t value = 0;
-    for (char digit : binaryText.digits) value = value * 2 + (digit == '1' ? 1 : 0);
-    return conversionTable[value];
+    for (char digit : binaryText.digits) {
+        value = value * 2 + (digit == '1' ? 1 : 0);
+    }
+    return ConversionTable[value];
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ void refresh(TextScreen& screen, BinaryText& binaryText) {
 // Columns 1 to 20 of a row: the readout and the blanks around it.
 std::string readoutRow(const TextScreen& screen, int row) {
     std::string text;
-    for (int column = 1; column <= 20; ++column)
+    for (int column = 1; column <= 20; ++column) {
         text += glyphUtf8(screen.readCharacter(row, column));
+    }
     return text;
 }
 
@@ -40,7 +41,7 @@ struct ShownValue {
 
 // The value shown at each step, with the ripple's transient values.
 // clang-format off
-constexpr std::array<ShownValue, 24> shownValues{{
+constexpr std::array<ShownValue, 24> ShownValues{{
     {0, 1, "0000", "0", "0 "},   {2, 4, "0001", "1", "1 "},   {5, 5, "0000", "0", "0 "},
     {6, 9, "0010", "2", "2 "},   {10, 12, "0011", "3", "3 "}, {13, 13, "0000", "0", "0 "},
     {14, 17, "0100", "4", "4 "}, {18, 20, "0101", "5", "5 "}, {21, 21, "0100", "4", "4 "},
@@ -55,7 +56,7 @@ constexpr std::array<ShownValue, 24> shownValues{{
 // The three rows, columns 1 to 20, expected at every step.
 std::vector<std::array<std::string, 3>> expectedRowsByStep() {
     std::vector<std::array<std::string, 3>> rows(StepCount);
-    for (const ShownValue& v : shownValues) {
+    for (const ShownValue& v : ShownValues) {
         for (int step = v.firstStep; step <= v.lastStep; ++step) {
             rows[static_cast<std::size_t>(step)] = {
                 " Binary : " + std::string(v.binary) + "      ",
@@ -75,8 +76,9 @@ void showAndCheck(TextScreen& screen, BinaryText& binaryText, int step,
     refresh(screen, binaryText);
     for (int line = 0; line < 3; ++line) {
         EXPECT_EQ(readoutRow(screen, Origin.row + line), expected[static_cast<std::size_t>(line)]);
-        for (int column = 2; column <= 14; ++column)
+        for (int column = 2; column <= 14; ++column) {
             EXPECT_EQ(screen.cell(Origin.row + line, column).attribute, Normal);
+        }
     }
     EXPECT_FALSE(screen.cursorVisible());
 }
@@ -88,11 +90,13 @@ TEST(CounterReadout, ShowsTheValueOfEveryStepWalkingForwardThenBackward) {
     BinaryText binaryText;  // fresh, as at the first refresh of the program
 
     // Forward: step 61 follows "15" on the same screen, so its "0 " must blank the 5.
-    for (int step = 0; step < StepCount; ++step)
+    for (int step = 0; step < StepCount; ++step) {
         showAndCheck(screen, binaryText, step, expected[static_cast<std::size_t>(step)]);
+    }
     // Backward on the same screen and text: the same readout at every step.
-    for (int step = StepCount - 1; step >= 0; --step)
+    for (int step = StepCount - 1; step >= 0; --step) {
         showAndCheck(screen, binaryText, step, expected[static_cast<std::size_t>(step)]);
+    }
 }
 
 TEST(CounterReadout, ReadsOnlyTheHighLineInTheTopLeftCellOfEachFlipFlop) {

@@ -9,8 +9,10 @@
 namespace cascadix {
 
 void drawLevelGlyph(TextScreen& screen, LevelGlyph code, IndicatorSite site) {
-    if (code >= LevelGlyphCount) return;
-    const LevelGlyphCells& cells = levelGlyphCells[code];
+    if (code >= LevelGlyphCount) {
+        return;
+    }
+    const PictureCells& cells = LevelGlyphCells[code];
 
     screen.setAttribute(Reverse);
     for (std::size_t row = 0; row < 2; ++row) {
@@ -25,8 +27,10 @@ void drawLevelGlyph(TextScreen& screen, LevelGlyph code, IndicatorSite site) {
 }
 
 void drawStep(TextScreen& screen, std::int16_t stepIndex) {
-    if (stepIndex < 0 || stepIndex >= StepCount) return;
-    const auto& codes = stepTable[static_cast<std::size_t>(stepIndex)];
+    if (stepIndex < 0 || stepIndex >= StepCount) {
+        return;
+    }
+    const auto& codes = StepTable[static_cast<std::size_t>(stepIndex)];
     for (int signal = 0; signal < SignalCount; ++signal) {
         drawLevelGlyph(screen, codes[static_cast<std::size_t>(signal)],
                        siteOf(static_cast<Signal>(signal)));

@@ -45,15 +45,18 @@ TextScreen markedScreen() {
 // The cells of `after` that differ from `before`, in row-major order.
 std::vector<PlacedCell> changedCells(const TextScreen& before, const TextScreen& after) {
     std::vector<PlacedCell> changed;
-    for (int row = 1; row <= TextScreen::Rows; ++row)
-        for (int column = 1; column <= TextScreen::Columns; ++column)
-            if (!(before.cell(row, column) == after.cell(row, column)))
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            if (!(before.cell(row, column) == after.cell(row, column))) {
                 changed.push_back({row, column, after.cell(row, column)});
+            }
+        }
+    }
     return changed;
 }
 
 // The pictures as the design draws them: top row over bottom row.
-constexpr std::array<std::array<std::string_view, 2>, 10> expectedPictures{{
+constexpr std::array<std::array<std::string_view, 2>, 10> ExpectedPictures{{
     {"┐ ┌", "└─┘"},  // 0
     {" ┌─", "─┘ "},  // 1
     {"┌──", "┘  "},  // 2
@@ -70,7 +73,7 @@ constexpr std::array<std::array<std::string_view, 2>, 10> expectedPictures{{
 std::vector<PlacedCell> pictureCells(int code, IndicatorSite site) {
     std::vector<PlacedCell> cells;
     for (int row = 0; row < 2; ++row) {
-        const std::string_view text = expectedPictures[static_cast<std::size_t>(code)][row];
+        const std::string_view text = ExpectedPictures[static_cast<std::size_t>(code)][row];
         std::size_t pos = 0;
         for (int column = 0; column < 3; ++column) {
             const std::uint8_t character = nextCp437(text, pos);

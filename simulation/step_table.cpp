@@ -33,9 +33,11 @@ using Waveforms = std::array<std::array<Level, SampledSteps>, SignalCount>;
 
 constexpr Waveforms rippleWaveforms() {
     Waveforms levels{};
-    constexpr std::array<Level, 4> clockPeriod{Level::High, Level::Falling, Level::Low,
+    constexpr std::array<Level, 4> ClockPeriod{Level::High, Level::Falling, Level::Low,
                                                Level::Rising};
-    for (int t = 0; t < SampledSteps; ++t) levels[0][t] = clockPeriod[t % 4];
+    for (int t = 0; t < SampledSteps; ++t) {
+        levels[0][t] = ClockPeriod[t % 4];
+    }
 
     for (int signal = 1; signal < SignalCount; ++signal) {
         bool high = false;  // every flip-flop starts low
@@ -55,19 +57,21 @@ constexpr Waveforms rippleWaveforms() {
 constexpr int codeShowing(Level first, Level second, Level third) {
     const std::array<Level, 3> wanted{first, second, third};
     for (int code = 0; code < LevelGlyphCount; ++code) {
-        const LevelGlyphCells& cells = levelGlyphCells[code];
+        const PictureCells& cells = LevelGlyphCells[code];
         bool matches = true;
         for (std::size_t column = 0; column < 3; ++column) {
             const auto pair = columnCells(wanted[column]);
             matches = matches && cells[0][column] == pair[0] && cells[1][column] == pair[1];
         }
-        if (matches) return code;
+        if (matches) {
+            return code;
+        }
     }
     return -1;
 }
 
 struct ComputedTable {
-    StepTable table{};
+    StepRows table{};
     bool complete = true;  // every level triple has a picture
 };
 
@@ -78,24 +82,31 @@ constexpr ComputedTable computeStepTable() {
         for (int signal = 0; signal < SignalCount; ++signal) {
             const int code =
                 codeShowing(levels[signal][t], levels[signal][t + 1], levels[signal][t + 2]);
-            if (code < 0) result.complete = false;
+            if (code < 0) {
+                result.complete = false;
+            }
             result.table[t][signal] = static_cast<LevelGlyph>(code < 0 ? 0 : code);
         }
     }
     return result;
 }
 
-constexpr ComputedTable computed = computeStepTable();
-static_assert(computed.complete, "the ripple produces only level sequences that have a picture");
+constexpr ComputedTable Computed = computeStepTable();
+static_assert(Computed.complete, "the ripple produces only level sequences that have a picture");
 
 // Every picture is made of whole level columns, and no two are alike.
 constexpr bool picturesAreDistinctLevelSequences() {
-    constexpr std::array<Level, 4> all{Level::High, Level::Low, Level::Rising, Level::Falling};
+    constexpr std::array<Level, 4> All{Level::High, Level::Low, Level::Rising, Level::Falling};
     int found = 0;
-    for (Level a : all)
-        for (Level b : all)
-            for (Level c : all)
-                if (codeShowing(a, b, c) >= 0) ++found;
+    for (Level a : All) {
+        for (Level b : All) {
+            for (Level c : All) {
+                if (codeShowing(a, b, c) >= 0) {
+                    ++found;
+                }
+            }
+        }
+    }
     return found == LevelGlyphCount;
 }
 static_assert(picturesAreDistinctLevelSequences());
@@ -104,8 +115,10 @@ static_assert(picturesAreDistinctLevelSequences());
 // and 9 may have the high line there.
 constexpr bool onlySteadyHighStartsWithHighLine() {
     for (int code = 0; code < LevelGlyphCount; ++code) {
-        const bool highLine = levelGlyphCells[code][0][0] == 196;
-        if (highLine != (code == 3 || code == 6 || code == 9)) return false;
+        const bool highLine = LevelGlyphCells[code][0][0] == 196;
+        if (highLine != (code == 3 || code == 6 || code == 9)) {
+            return false;
+        }
     }
     return true;
 }
@@ -113,15 +126,19 @@ static_assert(onlySteadyHighStartsWithHighLine());
 
 // Codes 0 and 5 span a whole clock period and so belong to the clock alone.
 constexpr bool fullPeriodCodesOnlyInClock() {
-    for (const auto& row : computed.table)
-        for (int signal = 1; signal < SignalCount; ++signal)
-            if (row[signal] == 0 || row[signal] == 5) return false;
+    for (const auto& row : Computed.table) {
+        for (int signal = 1; signal < SignalCount; ++signal) {
+            if (row[signal] == 0 || row[signal] == 5) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 static_assert(fullPeriodCodesOnlyInClock());
 
 }  // namespace
 
-constexpr StepTable stepTable = computed.table;
+constexpr StepRows StepTable = Computed.table;
 
 }  // namespace cascadix

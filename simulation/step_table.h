@@ -46,7 +46,7 @@ struct LevelGlyphPicture {
 // The ten pictures, indexed by code.  Levels are this sub-step, the next and
 // the one after it.
 // clang-format off
-inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> levelGlyphPictures{{
+inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> LevelGlyphPictures{{
     {"┐ ┌",    // 0  falling, low, rising
      "└─┘"},
     {" ┌─",    // 1  low, rising, high
@@ -71,29 +71,33 @@ inline constexpr std::array<LevelGlyphPicture, LevelGlyphCount> levelGlyphPictur
 // clang-format on
 
 // Character codes of a picture: [row 0 top, 1 bottom][column 0 to 2].
-using LevelGlyphCells = std::array<std::array<std::uint8_t, 3>, 2>;
+using PictureCells = std::array<std::array<std::uint8_t, 3>, 2>;
 
 namespace detail {
 constexpr std::array<std::uint8_t, 3> pictureRowCodes(std::string_view utf8) {
     std::array<std::uint8_t, 3> codes{};
     std::size_t pos = 0;
-    for (auto& code : codes) code = nextCp437(utf8, pos);
+    for (auto& code : codes) {
+        code = nextCp437(utf8, pos);
+    }
     return codes;
 }
 
-constexpr std::array<LevelGlyphCells, LevelGlyphCount> buildLevelGlyphCells() {
-    std::array<LevelGlyphCells, LevelGlyphCount> cells{};
+constexpr std::array<PictureCells, LevelGlyphCount> buildLevelGlyphCells() {
+    std::array<PictureCells, LevelGlyphCount> cells{};
     for (std::size_t code = 0; code < cells.size(); ++code) {
-        cells[code] = {pictureRowCodes(levelGlyphPictures[code].top),
-                       pictureRowCodes(levelGlyphPictures[code].bottom)};
+        cells[code] = {pictureRowCodes(LevelGlyphPictures[code].top),
+                       pictureRowCodes(LevelGlyphPictures[code].bottom)};
     }
     return cells;
 }
 
 constexpr bool picturesAreThreeCellRows() {
-    for (const auto& picture : levelGlyphPictures) {
+    for (const auto& picture : LevelGlyphPictures) {
         for (std::string_view row : {picture.top, picture.bottom}) {
-            if (!isCp437Text(row) || cellCount(row) != 3) return false;
+            if (!isCp437Text(row) || cellCount(row) != 3) {
+                return false;
+            }
         }
     }
     return true;
@@ -102,12 +106,12 @@ constexpr bool picturesAreThreeCellRows() {
 
 static_assert(detail::picturesAreThreeCellRows(), "every picture row is three code page 437 cells");
 
-inline constexpr std::array<LevelGlyphCells, LevelGlyphCount> levelGlyphCells =
+inline constexpr std::array<PictureCells, LevelGlyphCount> LevelGlyphCells =
     detail::buildLevelGlyphCells();
 
 // One row per stepIndex 0 to 62, one code per Signal in index order.
-using StepTable = std::array<std::array<LevelGlyph, SignalCount>, StepCount>;
+using StepRows = std::array<std::array<LevelGlyph, SignalCount>, StepCount>;
 
-extern const StepTable stepTable;
+extern const StepRows StepTable;
 
 }  // namespace cascadix

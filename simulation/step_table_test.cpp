@@ -12,7 +12,7 @@ namespace {
 
 // Clock, FF1, FF2, FF3, FF4 for steps 0 to 62, as printed.
 // clang-format off
-constexpr std::array<std::array<int, SignalCount>, StepCount> printedTable{{
+constexpr std::array<std::array<int, SignalCount>, StepCount> PrintedTable{{
     {6, 1, 4, 4, 4}, {0, 2, 4, 4, 4}, {1, 9, 4, 4, 4}, {5, 3, 8, 4, 4},  //  0- 3
     {6, 6, 1, 4, 4}, {0, 7, 2, 4, 4}, {1, 4, 9, 4, 4}, {5, 8, 9, 4, 4},  //  4- 7
     {6, 1, 9, 4, 4}, {0, 2, 9, 4, 4}, {1, 9, 9, 4, 4}, {5, 3, 3, 8, 4},  //  8-11
@@ -33,9 +33,9 @@ constexpr std::array<std::array<int, SignalCount>, StepCount> printedTable{{
 // clang-format on
 
 TEST(StepTable, EveryRowMatchesThePrintedTable) {
-    for (std::size_t step = 0; step < printedTable.size(); ++step) {
+    for (std::size_t step = 0; step < PrintedTable.size(); ++step) {
         for (std::size_t signal = 0; signal < SignalCount; ++signal) {
-            EXPECT_EQ(static_cast<int>(stepTable[step][signal]), printedTable[step][signal])
+            EXPECT_EQ(static_cast<int>(StepTable[step][signal]), PrintedTable[step][signal])
                 << "step " << step << ", signal " << signal;
         }
     }

@@ -22,14 +22,17 @@ int bell(void* user) {
     return 1;
 }
 
-const VTermScreenCallbacks kCallbacks = {
+const VTermScreenCallbacks KCallbacks = {
     nullptr, nullptr, nullptr, settermprop, bell, nullptr, nullptr, nullptr,
 };
 
 int colourOf(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
         return DefaultColour;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+    }
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        return colour.indexed.idx;
+    }
     return -2;  // a direct colour: never sent by the program
 }
 
@@ -61,7 +64,7 @@ EmulatedTerminal::EmulatedTerminal(int rows, int columns)
       rows_(rows),
       columns_(columns) {
     vterm_set_utf8(vterm_, 1);
-    vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+    vterm_screen_set_callbacks(screen_, &KCallbacks, this);
     vterm_screen_reset(screen_, 1);
 }
 
@@ -70,7 +73,9 @@ EmulatedTerminal::~EmulatedTerminal() {
 }
 
 void EmulatedTerminal::feed(std::string_view bytes) {
-    if (!bytes.empty()) vterm_input_write(vterm_, bytes.data(), bytes.size());
+    if (!bytes.empty()) {
+        vterm_input_write(vterm_, bytes.data(), bytes.size());
+    }
     vterm_screen_flush_damage(screen_);
 }
 
@@ -107,16 +112,24 @@ EmulatedCell EmulatedTerminal::cell(int row, int column) const {
 
 std::string EmulatedTerminal::rowText(int row) const {
     std::string out;
-    for (int c = 1; c <= columns_; ++c) out += cell(row, c).text;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    for (int c = 1; c <= columns_; ++c) {
+        out += cell(row, c).text;
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
     return out;
 }
 
 bool EmulatedTerminal::blank() const {
     const EmulatedCell empty{};
-    for (int r = 1; r <= rows_; ++r)
-        for (int c = 1; c <= columns_; ++c)
-            if (cell(r, c) != empty) return false;
+    for (int r = 1; r <= rows_; ++r) {
+        for (int c = 1; c <= columns_; ++c) {
+            if (cell(r, c) != empty) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 

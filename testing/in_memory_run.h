@@ -24,7 +24,7 @@ struct RenderedFrame {
 
 struct InMemoryRun {
     std::vector<RenderedFrame> frames;
-    TextScreen screen;  // as the program left it
+    TextScreen screen;   // as the program left it
     bool ended = false;  // the program ended before the keys ran out
 };
 

@@ -28,9 +28,9 @@ inline const KeyBytes Rejected{"q", "q"};  // no command: a beep
 // Every key the step loop takes, in both Backspace forms, and two it
 // rejects; no Esc, whose meaning depends on the silence after it.
 inline std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
-    const KeyBytes choices[] = {key::Space,          key::Space, key::Right,    key::Right,
-                                key::BackspaceAsDel, key::BackspaceAsBs, key::Left, key::Rejected,
-                                key::Up};
+    const KeyBytes choices[] = {key::Space, key::Space,          key::Right,
+                                key::Right, key::BackspaceAsDel, key::BackspaceAsBs,
+                                key::Left,  key::Rejected,       key::Up};
     std::mt19937 random(seed);
     std::vector<KeyBytes> keys;
     keys.reserve(count);

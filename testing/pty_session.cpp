@@ -33,7 +33,9 @@ std::runtime_error failure(const char* what) {
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
     out.reserve(strings.size() + 1);
-    for (auto& s : strings) out.push_back(s.data());
+    for (auto& s : strings) {
+        out.push_back(s.data());
+    }
     out.push_back(nullptr);
     return out;
 }
@@ -44,14 +46,18 @@ void report(int fd, char type, std::int32_t value) {
 }
 
 void resetSignals() {
-    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        ::signal(sig, SIG_DFL);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 ExitStatus fromWaitStatus(int status) {
-    if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
+    if (WIFSIGNALED(status)) {
+        return {true, WTERMSIG(status)};
+    }
     return {false, WEXITSTATUS(status)};
 }
 
@@ -61,14 +67,20 @@ ExitStatus fromWaitStatus(int status) {
     resetSignals();
     // Only the parent may hold the master: closing it must hang the terminal up.
     for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != slave && fd != reportFd && fd != errorFd) ::close(fd);
+        if (fd != slave && fd != reportFd && fd != errorFd) {
+            ::close(fd);
+        }
     }
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     int go[2];
-    if (::pipe(go) != 0) ::_exit(120);
+    if (::pipe(go) != 0) {
+        ::_exit(120);
+    }
     const pid_t program = ::fork();
-    if (program < 0) ::_exit(121);
+    if (program < 0) {
+        ::_exit(121);
+    }
     if (program == 0) {
         ::setpgid(0, 0);
         char byte;
@@ -91,7 +103,9 @@ ExitStatus fromWaitStatus(int status) {
         int status = 0;
         const pid_t r = ::waitpid(program, &status, WUNTRACED | WCONTINUED);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             ::_exit(122);
         }
         if (WIFSTOPPED(status)) {
@@ -108,7 +122,9 @@ ExitStatus fromWaitStatus(int status) {
 int readAvailable(int fd, std::string& into) {
     char buffer[8192];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+    }
     return static_cast<int>(n);
 }
 
@@ -135,12 +151,17 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
                        const SpawnOptions& options)
     : screen_(options.rows, options.columns) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         throw failure("posix_openpt");
+    }
     const char* name = ::ptsname(master_);
-    if (name == nullptr) throw failure("ptsname");
+    if (name == nullptr) {
+        throw failure("ptsname");
+    }
     slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) throw failure("open slave");
+    if (slave_ < 0) {
+        throw failure("open slave");
+    }
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(options.rows);
     ws.ws_col = static_cast<unsigned short>(options.columns);
@@ -149,8 +170,9 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
 
     int reportPipe[2];
     int errorPipe[2];
-    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0)
+    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0) {
         throw failure("pipe2");
+    }
 
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
@@ -159,8 +181,12 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
     auto envp = pointers(env);
 
     shellPid_ = ::fork();
-    if (shellPid_ < 0) throw failure("fork");
-    if (shellPid_ == 0) runJobShell(slave_, reportPipe[1], errorPipe[1], argv.data(), envp.data());
+    if (shellPid_ < 0) {
+        throw failure("fork");
+    }
+    if (shellPid_ == 0) {
+        runJobShell(slave_, reportPipe[1], errorPipe[1], argv.data(), envp.data());
+    }
     ::close(reportPipe[1]);
     ::close(errorPipe[1]);
     reports_ = reportPipe[0];
@@ -170,8 +196,9 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
     ssize_t n;
     while ((n = ::read(reports_, &first, sizeof first)) < 0 && errno == EINTR) {
     }
-    if (n != sizeof first || first.type != 'P')
+    if (n != sizeof first || first.type != 'P') {
         throw std::runtime_error("job shell did not start " + program);
+    }
     programPid_ = first.value;
 }
 
@@ -186,15 +213,21 @@ PtySession::~PtySession() {
         }
     }
     for (int fd : {master_, slave_, reports_, errorPipe_}) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
 }
 
 void PtySession::send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw failure("write to terminal");
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            throw failure("write to terminal");
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -204,11 +237,15 @@ void PtySession::resize(int rows, int columns) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(columns);
     screen_.resize(rows, columns);
-    if (::ioctl(master_, TIOCSWINSZ, &ws) != 0) throw failure("TIOCSWINSZ");
+    if (::ioctl(master_, TIOCSWINSZ, &ws) != 0) {
+        throw failure("TIOCSWINSZ");
+    }
 }
 
 void PtySession::signal(int sig) {
-    if (::kill(programPid_, sig) != 0) throw failure("kill");
+    if (::kill(programPid_, sig) != 0) {
+        throw failure("kill");
+    }
 }
 
 void PtySession::closeTerminal() {
@@ -250,7 +287,9 @@ void PtySession::readReports() {
 
 void PtySession::pump(Timeout timeout) {
     pollfd fds[3] = {{master_, POLLIN, 0}, {reports_, POLLIN, 0}, {errorPipe_, POLLIN, 0}};
-    if (::poll(fds, 3, static_cast<int>(timeout.count())) <= 0) return;
+    if (::poll(fds, 3, static_cast<int>(timeout.count())) <= 0) {
+        return;
+    }
     if (fds[0].revents & POLLIN) {
         std::string chunk;
         if (readAvailable(master_, chunk) > 0) {
@@ -259,7 +298,9 @@ void PtySession::pump(Timeout timeout) {
             screen_.feed(chunk);
         }
     }
-    if (fds[1].revents != 0) readReports();
+    if (fds[1].revents != 0) {
+        readReports();
+    }
     if (fds[2].revents != 0 && readAvailable(errorPipe_, errors_) == 0) {
         ::close(errorPipe_);
         errorPipe_ = -1;
@@ -270,10 +311,14 @@ bool PtySession::waitFor(const std::function<bool(const EmulatedTerminal&)>& rea
                          Timeout timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (ready(screen_)) return true;
+        if (ready(screen_)) {
+            return true;
+        }
         const auto left =
             std::chrono::duration_cast<Timeout>(deadline - std::chrono::steady_clock::now());
-        if (left <= Timeout::zero()) return false;
+        if (left <= Timeout::zero()) {
+            return false;
+        }
         pump(std::min<Timeout>(left, 50ms));
     }
 }
@@ -307,9 +352,13 @@ std::optional<ExitStatus> PtySession::waitExit(Timeout timeout) {
         // Whatever the program wrote last is still in the terminal: read it.
         while (master_ >= 0) {
             pollfd fd{master_, POLLIN, 0};
-            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) break;
+            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) {
+                break;
+            }
             std::string chunk;
-            if (readAvailable(master_, chunk) <= 0) break;
+            if (readAvailable(master_, chunk) <= 0) {
+                break;
+            }
             bytesReceived_ += chunk.size();
             output_ += chunk;
             screen_.feed(chunk);
@@ -320,23 +369,32 @@ std::optional<ExitStatus> PtySession::waitExit(Timeout timeout) {
 
 PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& options) {
     int out[2], err[2], in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 ||
+        ::pipe2(in, O_CLOEXEC) != 0) {
         throw failure("pipe2");
+    }
     int master = -1, input = in[0];
     if (options.input == PlainInput::Terminal) {
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
             throw failure("posix_openpt");
+        }
         input = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (input < 0) throw failure("open slave");
+        if (input < 0) {
+            throw failure("open slave");
+        }
     } else if (options.input == PlainInput::Null) {
         input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (input < 0) throw failure("open /dev/null");
+        if (input < 0) {
+            throw failure("open /dev/null");
+        }
     }
     int output = out[1];
     if (options.outputFile != nullptr) {
         output = ::open(options.outputFile, O_WRONLY | O_CLOEXEC);
-        if (output < 0) throw failure("open output file");
+        if (output < 0) {
+            throw failure("open output file");
+        }
     }
     std::vector<std::string> args{program};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
@@ -344,7 +402,9 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
     auto argv = pointers(args);
     auto envp = pointers(env);
     const pid_t pid = ::fork();
-    if (pid < 0) throw failure("fork");
+    if (pid < 0) {
+        throw failure("fork");
+    }
     if (pid == 0) {
         resetSignals();
         ::dup2(input, 0);
@@ -354,14 +414,18 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
         ::_exit(127);
     }
     for (int fd : {out[1], err[1], in[0], input, output}) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     PlainRun run;
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     int open = 2;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        if (::poll(fds, 2, 100) <= 0) continue;
+        if (::poll(fds, 2, 100) <= 0) {
+            continue;
+        }
         if (fds[0].revents != 0 && fds[0].fd >= 0 && readAvailable(out[0], run.output) <= 0) {
             ::close(out[0]);
             out[0] = -1;
@@ -373,13 +437,17 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
             --open;
         }
     }
-    if (open > 0) ::kill(pid, SIGKILL);
+    if (open > 0) {
+        ::kill(pid, SIGKILL);
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.status = fromWaitStatus(status);
     for (int fd : {out[0], err[0], in[1], master}) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     return run;
 }

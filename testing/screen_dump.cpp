@@ -114,7 +114,8 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
         std::string_view rest = line.substr(3, line.size() - 4);
         while (!rest.empty()) {
             std::size_t length = 1;
-            while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
+            while (length < rest.size() &&
+                   (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
                 ++length;
             }
             cellText.emplace_back(rest.substr(0, length));
@@ -124,7 +125,8 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
             if (range.row != row) {
                 continue;
             }
-            for (int c = range.first; c <= range.last && c <= static_cast<int>(cellText.size()); ++c) {
+            for (int c = range.first; c <= range.last && c <= static_cast<int>(cellText.size());
+                 ++c) {
                 cellText[static_cast<std::size_t>(c - 1)].assign(1, attributes ? '.' : ' ');
             }
         }

@@ -22,7 +22,9 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
             if (shown.text != glyph) {
                 return "glyph \"" + shown.text + "\", expected \"" + glyph + "\"" + at(r, c);
             }
-            if (shown.reverse) return "reverse-video flag" + at(r, c);
+            if (shown.reverse) {
+                return "reverse-video flag" + at(r, c);
+            }
             if (shown.background != cell.attribute.background) {
                 return "background " + std::to_string(shown.background) + ", expected " +
                        std::to_string(cell.attribute.background) + at(r, c);
@@ -35,8 +37,12 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
     }
     for (int r = 1; r <= terminal.rows(); ++r) {
         for (int c = 1; c <= terminal.columns(); ++c) {
-            if (r <= TextScreen::Rows && c <= TextScreen::Columns) continue;
-            if (!(terminal.cell(r, c) == EmulatedCell{})) return "not blank beyond the screen" + at(r, c);
+            if (r <= TextScreen::Rows && c <= TextScreen::Columns) {
+                continue;
+            }
+            if (!(terminal.cell(r, c) == EmulatedCell{})) {
+                return "not blank beyond the screen" + at(r, c);
+            }
         }
     }
     if (terminal.cursorVisible() != screen.cursorVisible()) {
@@ -50,7 +56,9 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
                    std::to_string(terminal.cursorColumn()) + ", expected" +
                    at(want.row, want.column).substr(3);
         }
-        if (terminal.cursorShape() != CursorShape::Underline) return "cursor is not an underline";
+        if (terminal.cursorShape() != CursorShape::Underline) {
+            return "cursor is not an underline";
+        }
     }
     return {};
 }

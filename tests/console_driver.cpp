@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -28,7 +27,9 @@ std::string parseKey(const char* text) {
     for (const char* p = text; *p != '\0';) {
         char* end = nullptr;
         key += static_cast<char>(std::strtol(p, &end, 10));
-        if (end == p) break;
+        if (end == p) {
+            break;
+        }
         p = *end == ',' ? end + 1 : end;
     }
     return key;
@@ -48,7 +49,7 @@ void drawPattern(TextScreen& screen) {
 
 // Shows each key it receives; ends on `endKey`.
 class KeyEcho {
-public:
+  public:
     explicit KeyEcho(std::string endKey) : endKey_(std::move(endKey)) {
         screen_.setAttribute(Normal);
         screen_.clearScreen();
@@ -59,7 +60,9 @@ public:
     TextScreen& screen() { return screen_; }
     bool ended() const { return ended_; }
     std::optional<Duration> untilWake() const {
-        if (!decoder_.pending()) return std::nullopt;
+        if (!decoder_.pending()) {
+            return std::nullopt;
+        }
         return decoder_.untilResolved();
     }
     void receiveBytes(std::string_view bytes) {
@@ -71,10 +74,12 @@ public:
         takeKeys();
     }
 
-private:
+  private:
     void takeKeys() {
         for (const std::string& key : decoder_.takeKeys()) {
-            if (ended_) return;
+            if (ended_) {
+                return;
+            }
             echo(key);
         }
         showCount();
@@ -89,7 +94,9 @@ private:
         }
         std::string shown;
         for (unsigned char c : key) {
-            if (!shown.empty()) shown += ' ';
+            if (!shown.empty()) {
+                shown += ' ';
+            }
             shown += std::to_string(c);
         }
         shown.resize(20, ' ');
@@ -97,17 +104,27 @@ private:
         screen_.writeText(shown);
         ++count_;
         cursorShown_ = key == "c";
-        if (key == "b") screen_.beep();
-        if (key == "A") std::abort();
-        if (key == "E") throw std::runtime_error("asked to fail");
+        if (key == "b") {
+            screen_.beep();
+        }
+        if (key == "A") {
+            std::abort();
+        }
+        if (key == "E") {
+            throw std::runtime_error("asked to fail");
+        }
     }
 
     void showCount() {
-        if (ended_) return;
+        if (ended_) {
+            return;
+        }
         screen_.setPosition(25, 60, false);
         screen_.writeText("keys");
         screen_.writeNumber(count_);
-        if (cursorShown_) screen_.setPosition(25, 75, true);
+        if (cursorShown_) {
+            screen_.setPosition(25, 75, true);
+        }
     }
 
     TextScreen screen_;

@@ -138,12 +138,14 @@ TEST(ConsoleOnTerminal, KeysTypedAheadAllArriveInOrder) {
     ASSERT_TRUE(d.ready);
     const std::string burst = "abcdefghijklmnopqrstuvwxyz\x1b[C\x7f\x1bOD0";
     d.session.send(burst);
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 30); }))
-        << d.session.screen().rowText(25);
+    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) {
+        return driverShowsCount(s, 30);
+    })) << d.session.screen().rowText(25);
     const std::vector<std::string> expected = {"119",  "120", "121",  "122",
                                                "0 77", "8",   "0 75", "48"};
-    for (int i = 22; i < 30; ++i)
+    for (int i = 22; i < 30; ++i) {
         EXPECT_EQ(d.shownKey(i), expected[static_cast<std::size_t>(i - 22)]) << i;
+    }
     EXPECT_EQ(d.shownKey(24), "121") << "key 24 wrote over row 1";
 }
 
@@ -169,8 +171,11 @@ TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
     ASSERT_TRUE(d.key("a", 1));
     auto snapshot = [&] {
         std::vector<EmulatedCell> cells;
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c) cells.push_back(d.session.screen().cell(r, c));
+        for (int r = 1; r <= 25; ++r) {
+            for (int c = 1; c <= 80; ++c) {
+                cells.push_back(d.session.screen().cell(r, c));
+            }
+        }
         return cells;
     };
     const auto before = snapshot();
@@ -187,8 +192,9 @@ TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
             ("need 80x25, have " + std::to_string(columns) + "x" + std::to_string(rows))
                 .substr(0, static_cast<std::size_t>(columns));
         ASSERT_TRUE(d.session.waitFor([&](const EmulatedTerminal& s) {
-            for (int r = 1; r <= s.rows(); ++r)
+            for (int r = 1; r <= s.rows(); ++r) {
                 if (s.rowText(r).find(sizes) != std::string::npos) return true;
+            }
             return false;
         })) << rows
             << "x" << columns;
@@ -196,7 +202,8 @@ TEST(ConsoleOnTerminal, SmallTerminalShowsTheSizesAndTheScreenComesBackWhole) {
     }
 
     d.session.resize(25, 80);
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
+    ASSERT_TRUE(
+        d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
     EXPECT_TRUE(snapshot() == before) << "the whole screen is back";
     ASSERT_TRUE(d.key("z", 2)) << "no resize reached the key queue";
     EXPECT_EQ(d.shownKey(1), "122");
@@ -280,7 +287,8 @@ TEST(ConsoleOnTerminal, SuspendGivesTheTerminalBackAndResumeRepaints) {
 
     d.session.signal(SIGCONT);
     ASSERT_TRUE(d.session.waitContinued());
-    ASSERT_TRUE(d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
+    ASSERT_TRUE(
+        d.session.waitFor([](const EmulatedTerminal& s) { return driverShowsCount(s, 1); }));
     EXPECT_EQ(d.session.screen().rowText(25).substr(0, 57), "┌─┐│└┘├┤┼█▄═║╔╗╚╝╟╢");
     EXPECT_EQ(d.shownKey(0), "99");
     EXPECT_TRUE(d.session.screen().cursorVisible());

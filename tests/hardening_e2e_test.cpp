@@ -36,7 +36,9 @@ class Model {
   public:
     void add(const KeyBytes& key) { keys_.push_back(key.code); }
     void add(const std::vector<KeyBytes>& keys) {
-        for (const KeyBytes& k : keys) add(k);
+        for (const KeyBytes& k : keys) {
+            add(k);
+        }
     }
     TextScreen screen() const { return modelAfter(keys_); }
 
@@ -48,7 +50,9 @@ class Model {
 ::testing::AssertionResult showsModel(PtySession& session, const Model& model,
                                       Timeout timeout = DefaultTimeout) {
     const std::string difference = awaitModel(session, model.screen(), timeout);
-    if (difference.empty()) return ::testing::AssertionSuccess();
+    if (difference.empty()) {
+        return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << difference;
 }
 
@@ -59,8 +63,9 @@ int sharedTerminalFd(const PtySession& session) {
     const fs::path terminal = fs::read_symlink("/proc/" + std::to_string(session.pid()) + "/fd/0");
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code error;
-        if (fs::read_symlink(entry.path(), error) == terminal)
+        if (fs::read_symlink(entry.path(), error) == terminal) {
             return std::stoi(entry.path().filename().string());
+        }
     }
     return -1;
 }
@@ -86,9 +91,13 @@ void sendSlowly(PtySession& session, const std::vector<KeyBytes>& keys, Timeout 
 struct MainScreen {
     MainScreen() : session(CASCADIX_PROGRAM) {
         ready = showsModel(session, model);
-        if (!ready) return;
+        if (!ready) {
+            return;
+        }
         const std::vector<KeyBytes> keys{Space, Space, Right, Space, BackspaceAsDel, Space};
-        for (const KeyBytes& k : keys) session.send(k.sent);
+        for (const KeyBytes& k : keys) {
+            session.send(k.sent);
+        }
         model.add(keys);
         ready = showsModel(session, model);
     }
@@ -103,14 +112,19 @@ struct MainScreen {
         return ::testing::AssertionFailure()
                << "modes " << describe(session.modes()) << ", found " << describe(found);
     }
-    if (!s.blank()) return ::testing::AssertionFailure() << "not blank: " << s.rowText(1);
-    if (!s.cursorVisible()) return ::testing::AssertionFailure() << "cursor hidden";
+    if (!s.blank()) {
+        return ::testing::AssertionFailure() << "not blank: " << s.rowText(1);
+    }
+    if (!s.cursorVisible()) {
+        return ::testing::AssertionFailure() << "cursor hidden";
+    }
     if (s.cursorRow() != 1 || s.cursorColumn() != 1) {
         return ::testing::AssertionFailure()
                << "cursor at " << s.cursorRow() << "," << s.cursorColumn();
     }
-    if (s.cursorShape() != CursorShape::Block)
+    if (s.cursorShape() != CursorShape::Block) {
         return ::testing::AssertionFailure() << "cursor not in the terminal's own shape";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -123,7 +137,9 @@ TEST(Hardening, ResizeStormWhileKeysFlowEndsOnTheExactScreen) {
     int small = 0;
     for (int i = 0; i < 300; ++i) {
         int r = rows(random), c = columns(random);
-        if (i < 3) r = c = 1 + i;  // the smallest sizes for sure
+        if (i < 3) {
+            r = c = 1 + i;  // the smallest sizes for sure
+        }
         small += r < 25 || c < 80;
         m.session.resize(r, c);
         m.session.send(keys[static_cast<std::size_t>(i)].sent);
@@ -234,7 +250,9 @@ TEST(Hardening, HangUpEndsTheProgramPromptlyEvenWhileItsOutputIsBlocked) {
     for (const bool blocked : {false, true}) {
         MainScreen m;
         ASSERT_TRUE(m.ready);
-        if (blocked) sendSlowly(m.session, keyMix(300, 9), 300ms);
+        if (blocked) {
+            sendSlowly(m.session, keyMix(300, 9), 300ms);
+        }
         m.session.closeTerminal();
         const auto status = m.session.waitExit();
         ASSERT_TRUE(status) << (blocked ? "blocked: " : "") << "still running after the hang-up";

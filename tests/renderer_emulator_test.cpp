@@ -18,17 +18,19 @@ using testing::EmulatedTerminal;
 
 // Random writes in the program's three attributes, with its glyphs.
 void scribble(TextScreen& screen, std::mt19937& random, int writes) {
-    static constexpr std::string_view texts[] = {"┌──┐", "│",  "█▄", "╔═╗", "╟╢",
+    static constexpr std::string_view Texts[] = {"┌──┐", "│",  "█▄", "╔═╗", "╟╢",
                                                  "0101", "Q ", "┘└", "1 ",  ""};
-    static constexpr CellAttribute attributes[] = {Normal, Reverse, Hidden};
+    static constexpr CellAttribute Attributes[] = {Normal, Reverse, Hidden};
     for (int i = 0; i < writes; ++i) {
         const int row = std::uniform_int_distribution(1, 25)(random);
         const int column = std::uniform_int_distribution(1, 80)(random);
         screen.setPosition(row, column, false);
-        screen.setAttribute(attributes[random() % 3]);
-        const std::string_view text = texts[random() % std::size(texts)];
+        screen.setAttribute(Attributes[random() % 3]);
+        const std::string_view text = Texts[random() % std::size(Texts)];
         // Never wrap, as the program never does.
-        if (column + static_cast<int>(cellCount(text)) <= 81) screen.writeText(text);
+        if (column + static_cast<int>(cellCount(text)) <= 81) {
+            screen.writeText(text);
+        }
     }
     screen.setAttribute(Normal);
     const bool cursor = random() % 2 == 0;

@@ -50,7 +50,9 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
         const RenderedFrame& frame = frames[i];
         terminal.feed(frame.bytes);
         ASSERT_EQ(firstDifference(terminal, frame.screen), "") << "frame " << i;
-        if (i == 0) continue;  // the first frame clears and paints everything
+        if (i == 0) {
+            continue;  // the first frame clears and paints everything
+        }
         EXPECT_LE(frame.bytes.size(), frame.bound) << "frame " << i;
         sent += frame.bytes.size();
         bound += frame.bound;

@@ -12,7 +12,7 @@
 namespace cascadix {
 
 class HandBack {
-public:
+  public:
     using Undo = void (*)() noexcept;
 
     // Records the undo of a setup step that has just succeeded.
@@ -48,7 +48,7 @@ public:
 
     std::size_t depth() const noexcept { return count_.load(); }
 
-private:
+  private:
     std::array<std::atomic<Undo>, 8> steps_{};
     std::atomic<std::size_t> count_{0};
 };

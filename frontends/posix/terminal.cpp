@@ -251,8 +251,8 @@ void Terminal::show(TextScreen& screen) {
 }
 
 void Terminal::soundBeeps(TextScreen& screen) {
-    writeRaw(std::string(static_cast<std::size_t>(std::max(screen.takeBeeps(), 0)),
-                         sequence::Bell));
+    writeRaw(
+        std::string(static_cast<std::size_t>(std::max(screen.takeBeeps(), 0)), sequence::Bell));
 }
 
 // One write in the normal case; the loop only continues a write that a

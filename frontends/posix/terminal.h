@@ -39,7 +39,7 @@ concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration 
 };
 
 class Terminal {
-public:
+  public:
     // Why the program cannot run here, as one line for stderr, or nothing
     // when standard input and output are both terminals.
     static std::optional<std::string_view> unusableReason();
@@ -61,7 +61,7 @@ public:
     template <TerminalProgram Program>
     int run(Program& program);
 
-private:
+  private:
     // Thrown from deep in a wait or a write when the session is over.
     struct Ended {
         int exitStatus;
