@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace cascadix {
 
 // The UTF-8 form of one character code.  Codes 32 to 126 are ASCII; the
@@ -42,20 +44,6 @@ inline constexpr Glyph kGlyphs[] = {
     {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {199, U'╟'}, {182, U'╢'},
 };
 
-constexpr char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos++]);
-    if (b0 < 0x80) return b0;
-    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-    char32_t cp = b0 & (0x3F >> extra);
-    for (; extra > 0 && pos < s.size(); --extra) {
-        const auto b = static_cast<unsigned char>(s[pos]);
-        if ((b & 0xC0) != 0x80) break;
-        cp = (cp << 6) | (b & 0x3F);
-        ++pos;
-    }
-    return extra == 0 ? cp : char32_t{0xFFFD};
-}
-
 constexpr int codeOf(char32_t cp) {
     if (cp >= 32 && cp <= 126) return static_cast<int>(cp);
     for (const Glyph& g : kGlyphs) {
@@ -63,16 +51,24 @@ constexpr int codeOf(char32_t cp) {
     }
     return -1;
 }
+
+// The code of the character at `pos`, or -1; advances `pos` past it, or past
+// the bytes of a malformed one.
+constexpr int nextCode(std::string_view utf8, std::size_t& pos) {
+    const Utf8Char c = decodeUtf8(utf8.substr(pos));
+    pos += c.length;
+    return c.status == Utf8Status::Complete ? codeOf(c.codePoint) : -1;
+}
 }  // namespace detail
 
 constexpr std::uint8_t nextCp437(std::string_view utf8, std::size_t& pos) {
-    const int code = detail::codeOf(detail::decodeUtf8(utf8, pos));
+    const int code = detail::nextCode(utf8, pos);
     return code < 0 ? std::uint8_t{'?'} : static_cast<std::uint8_t>(code);
 }
 
 constexpr bool isCp437Text(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (detail::codeOf(detail::decodeUtf8(utf8, pos)) < 0) return false;
+        if (detail::nextCode(utf8, pos) < 0) return false;
     }
     return true;
 }

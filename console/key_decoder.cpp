@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "utf8.h"
+
 namespace cascadix {
 namespace {
 
@@ -246,18 +248,6 @@ std::string characterKey(char32_t cp) {
     return extended(UnknownScanCode);
 }
 
-// The length a UTF-8 lead byte announces, or 0 for a byte that cannot lead.
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool isContinuation(char c) {
-    return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
-}
-
 // Outcome of looking at the start of the held bytes.
 struct Step {
     std::size_t consumed = 0;  // 0: wait for more bytes
@@ -266,31 +256,6 @@ struct Step {
     // come, 2 only intermediates.
     int skipRest = 0;
 };
-
-// A UTF-8 character starting at `at`.  `complete` tells whether a full one is
-// there; `length` how many bytes it spans (valid or not).
-struct Utf8Char {
-    bool complete = false;
-    std::size_t length = 0;
-    std::optional<char32_t> codePoint;
-};
-
-Utf8Char readUtf8(std::string_view s, std::size_t at) {
-    const auto lead = static_cast<std::uint8_t>(s[at]);
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return {true, 1, std::nullopt};
-    char32_t cp = lead & (0x7F >> length);
-    std::size_t i = 1;
-    for (; i < length && at + i < s.size(); ++i) {
-        if (!isContinuation(s[at + i])) return {true, i, std::nullopt};
-        cp = (cp << 6) | (static_cast<std::uint8_t>(s[at + i]) & 0x3F);
-    }
-    if (i < length) return {false, i, std::nullopt};
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {true, length, std::nullopt};
-    return {true, length, cp};
-}
 
 // "ESC [" or "ESC O" and what follows, from `start` (the first byte after the
 // introducer).  Returns the bytes of parameters and intermediates and where
@@ -338,7 +303,8 @@ Step decodeEscape(std::string_view s, bool timedOut) {
         }
         if (scan.final == std::string_view::npos) {
             if (s.size() >= MaxSequence) {
-                return {s.size(), extended(UnknownScanCode), scan.intermediatesAt < s.size() ? 2 : 1};
+                return {s.size(), extended(UnknownScanCode),
+                        scan.intermediatesAt < s.size() ? 2 : 1};
             }
             if (!timedOut) return {};
             // Alt+[ and Alt+O are ESC and that letter, with nothing after.
@@ -360,8 +326,8 @@ Step decodeEscape(std::string_view s, bool timedOut) {
     // Alt and a key.
     const auto b = static_cast<std::uint8_t>(second);
     if (b < 0x80) return {2, altKey(b)};
-    const Utf8Char c = readUtf8(s, 1);
-    if (!c.complete && !timedOut) return {};
+    const Utf8Char c = decodeUtf8(s.substr(1));
+    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
     return {1 + c.length, extended(UnknownScanCode)};
 }
 
@@ -371,10 +337,10 @@ Step decodeStep(std::string_view s, bool timedOut) {
     if (b == 0x7F) return {1, ordinary(8)};  // DEL is Backspace
     if (b == 0x00) return {1, extended(3)};  // Ctrl+@, as on a PC
     if (b < 0x80) return {1, ordinary(b)};
-    const Utf8Char c = readUtf8(s, 0);
-    if (!c.complete && !timedOut) return {};
-    if (!c.codePoint) return {c.length, extended(UnknownScanCode)};
-    return {c.length, characterKey(*c.codePoint)};
+    const Utf8Char c = decodeUtf8(s);
+    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
+    if (c.status != Utf8Status::Complete) return {c.length, extended(UnknownScanCode)};
+    return {c.length, characterKey(c.codePoint)};
 }
 
 }  // namespace
