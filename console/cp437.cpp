@@ -1,4 +1,4 @@
-// The UTF-8 look-alikes of the character codes, built once into a table.
+// The UTF-8 form of every character code, built once into a table.
 #include "cp437.h"
 
 #include <array>
@@ -11,9 +11,10 @@ namespace {
 // Built once: glyphUtf8 runs for every cell drawn.
 constexpr std::array<Utf8Bytes, 256> GlyphBytes = [] {
     std::array<Utf8Bytes, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = encodeUtf8(U'?');
-    for (int c = 32; c <= 126; ++c) table[c] = encodeUtf8(static_cast<char32_t>(c));
-    for (const auto& g : detail::kGlyphs) table[g.code] = encodeUtf8(g.unicode);
+    for (std::size_t c = 0; c < 32; ++c) table[c] = encodeUtf8(U'?');
+    for (std::size_t c = 32; c <= 126; ++c) table[c] = encodeUtf8(static_cast<char32_t>(c));
+    table[127] = encodeUtf8(U'?');
+    for (std::size_t c = 128; c < 256; ++c) table[c] = encodeUtf8(detail::UpperHalf[c - 128]);
     return table;
 }();
 

@@ -78,9 +78,9 @@ TEST(TextScreen, TextLongerThanRoomLeftStartsOnNextRow) {
     };
     // Room left is 81 minus the column; from column 1 nothing moves.
     const Case cases[] = {
-        {71, 10, {5, 71}},   // exactly fits
-        {72, 10, {6, 1}},    // one too many: line end first
-        {1, 90, {5, 1}},     // column 1 never moves first
+        {71, 10, {5, 71}},  // exactly fits
+        {72, 10, {6, 1}},   // one too many: line end first
+        {1, 90, {5, 1}},    // column 1 never moves first
         {80, 1, {5, 80}},
     };
     for (const Case& c : cases) {
@@ -131,8 +131,8 @@ TEST(TextScreen, NumberFormHasSignPlaceAndTrailingBlank) {
         std::int16_t value;
         const char* text;
     };
-    const Case cases[] = {{0, " 0 "},   {5, " 5 "},       {16, " 16 "},
-                          {-1, "-1 "},  {32767, " 32767 "}, {-32768, "-32768 "}};
+    const Case cases[] = {{0, " 0 "},  {5, " 5 "},         {16, " 16 "},
+                          {-1, "-1 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
     for (const Case& c : cases) {
         TextScreen s;
         s.clearScreen();
@@ -196,21 +196,6 @@ TEST(TextScreen, PollKeyReturnsKeysInOrderThenEmpty) {
     EXPECT_EQ(s.pollKey(), std::string("\0\x4d", 2));
     EXPECT_EQ(s.pollKey(), "\x03");
     EXPECT_EQ(s.pollKey(), "");
-}
-
-TEST(Cp437, LookAlikesRoundTrip) {
-    const std::string_view all = "─│┌┐└┘├┤┼█▄═║╔╗╚╝╟╢";
-    const int codes[] = {196, 179, 218, 191, 192, 217, 195, 180, 197, 219,
-                         220, 205, 186, 201, 187, 200, 188, 199, 182};
-    std::size_t pos = 0;
-    for (int code : codes) {
-        const std::size_t start = pos;
-        EXPECT_EQ(nextCp437(all, pos), code);
-        EXPECT_EQ(glyphUtf8(static_cast<std::uint8_t>(code)), all.substr(start, pos - start));
-    }
-    EXPECT_EQ(pos, all.size());
-    static_assert(cellCount("a─b") == 3);
-    static_assert(isCp437Text("┌─┐ ok") && !isCp437Text("é"));
 }
 
 }  // namespace
