@@ -8,7 +8,8 @@
 namespace cascadix {
 namespace {
 
-// Built once: glyphUtf8 runs for every cell drawn.
+// Made at compile time, so that glyphUtf8, which runs for every cell drawn, is
+// one lookup.
 constexpr std::array<Utf8Bytes, 256> GlyphBytes = [] {
     std::array<Utf8Bytes, 256> table{};
     for (std::size_t c = 0; c < 32; ++c) table[c] = encodeUtf8(U'?');
