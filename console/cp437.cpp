@@ -1,44 +1,28 @@
-// The UTF-8 look-alikes of the character codes, built once into a table.
+// The UTF-8 form of every character code, built once into a table.
 #include "cp437.h"
 
 #include <array>
 
+#include "utf8.h"
+
 namespace cascadix {
 namespace {
 
-struct Utf8Table {
-    std::array<std::array<char, 4>, 256> bytes{};
-    std::array<std::uint8_t, 256> length{};
-
-    constexpr Utf8Table() {
-        for (int c = 0; c < 256; ++c) set(c, U'?');
-        for (int c = 32; c <= 126; ++c) set(c, static_cast<char32_t>(c));
-        for (const auto& g : detail::kGlyphs) set(g.code, g.unicode);
-    }
-    constexpr void set(int code, char32_t cp) {
-        auto& b = bytes[code];
-        if (cp < 0x80) {
-            b[0] = static_cast<char>(cp);
-            length[code] = 1;
-        } else if (cp < 0x800) {
-            b[0] = static_cast<char>(0xC0 | (cp >> 6));
-            b[1] = static_cast<char>(0x80 | (cp & 0x3F));
-            length[code] = 2;
-        } else {
-            b[0] = static_cast<char>(0xE0 | (cp >> 12));
-            b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            b[2] = static_cast<char>(0x80 | (cp & 0x3F));
-            length[code] = 3;
-        }
-    }
-};
-
-constexpr Utf8Table kUtf8{};
+// Made at compile time, so that glyphUtf8, which runs for every cell drawn, is
+// one lookup.
+constexpr std::array<Utf8Bytes, 256> GlyphBytes = [] {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t c = 0; c < 32; ++c) table[c] = encodeUtf8(U'?');
+    for (std::size_t c = 32; c <= 126; ++c) table[c] = encodeUtf8(static_cast<char32_t>(c));
+    table[127] = encodeUtf8(U'?');
+    for (std::size_t c = 128; c < 256; ++c) table[c] = encodeUtf8(detail::UpperHalf[c - 128]);
+    return table;
+}();
 
 }  // namespace
 
 std::string_view glyphUtf8(std::uint8_t code) {
-    return {kUtf8.bytes[code].data(), kUtf8.length[code]};
+    return GlyphBytes[code].view();
 }
 
 }  // namespace cascadix

@@ -3,19 +3,29 @@
 // turned into codes here; the renderer turns codes back into UTF-8.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "utf8.h"
 
 namespace cascadix {
 
-// The UTF-8 form of one character code.  Codes 32 to 126 are ASCII; the
-// box-drawing and block codes the screens use have their look-alikes; any
-// other code shows as "?".
+// The UTF-8 form of one character code.  Codes 32 to 126 are ASCII, codes 128
+// to 255 their Unicode look-alikes; the control codes 0 to 31 and 127, which
+// are never sent to a terminal as they are, show as "?".
 std::string_view glyphUtf8(std::uint8_t code);
 
+// The code of a Unicode character: printable ASCII is itself, a look-alike
+// is the code it stands for.  Any other character has none.
+constexpr std::optional<std::uint8_t> cp437Code(char32_t cp);
+
 // Decodes the next character of a UTF-8 text at `pos` into its code and
-// advances `pos` past it.  A character without a code becomes '?'.
+// advances `pos` past it.  A character without a code, or malformed UTF-8,
+// becomes '?'.
 constexpr std::uint8_t nextCp437(std::string_view utf8, std::size_t& pos);
 
 // Number of characters (screen cells) in a UTF-8 text.
@@ -27,52 +37,85 @@ constexpr std::size_t cellCount(std::string_view utf8) {
     return n;
 }
 
-// True when every character of the text has a code page 437 code the screens
-// use: printable ASCII or one of the look-alikes.  Meant for static_assert.
+// True when every character of the text has a code: printable ASCII or a
+// look-alike of a code from 128 to 255.  Meant for static_assert.
 constexpr bool isCp437Text(std::string_view utf8);
 
 namespace detail {
-struct Glyph {
-    std::uint8_t code;
-    char32_t unicode;
+
+// The Unicode look-alikes of codes 128 to 255, in code order, eight a row.
+// clang-format off
+inline constexpr std::array<char32_t, 128> UpperHalf{
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç',  // 128
+    U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',  // 136
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù',  // 144
+    U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',  // 152
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º',  // 160
+    U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',  // 168
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖',  // 176
+    U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',  // 184
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟',  // 192
+    U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',  // 200
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫',  // 208
+    U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',  // 216
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ',  // 224
+    U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',  // 232
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈',  // 240
+    U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',  // 248
 };
-inline constexpr Glyph kGlyphs[] = {
-    {196, U'─'}, {179, U'│'}, {218, U'┌'}, {191, U'┐'}, {192, U'└'}, {217, U'┘'}, {195, U'├'},
-    {180, U'┤'}, {197, U'┼'}, {219, U'█'}, {220, U'▄'}, {205, U'═'}, {186, U'║'}, {201, U'╔'},
-    {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {199, U'╟'}, {182, U'╢'},
+// clang-format on
+
+// The look-alikes sorted, each with its code, for a binary search.
+struct LookAlike {
+    char32_t unicode;
+    std::uint8_t code;
 };
 
-constexpr char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos++]);
-    if (b0 < 0x80) return b0;
-    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-    char32_t cp = b0 & (0x3F >> extra);
-    for (; extra > 0 && pos < s.size(); --extra) {
-        const auto b = static_cast<unsigned char>(s[pos]);
-        if ((b & 0xC0) != 0x80) break;
-        cp = (cp << 6) | (b & 0x3F);
-        ++pos;
+inline constexpr std::array<LookAlike, 128> ByLookAlike = [] {
+    std::array<LookAlike, 128> index{};
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        index[i] = {UpperHalf[i], static_cast<std::uint8_t>(128 + i)};
     }
-    return extra == 0 ? cp : char32_t{0xFFFD};
+    std::sort(index.begin(), index.end(),
+              [](LookAlike a, LookAlike b) { return a.unicode < b.unicode; });
+    return index;
+}();
+
+static_assert(std::adjacent_find(ByLookAlike.begin(), ByLookAlike.end(),
+                                 [](LookAlike a, LookAlike b) { return a.unicode == b.unicode; }) ==
+                  ByLookAlike.end(),
+              "each look-alike stands for one code");
+static_assert(ByLookAlike.front().unicode > 126, "no look-alike is printable ASCII");
+
+}  // namespace detail
+
+constexpr std::optional<std::uint8_t> cp437Code(char32_t cp) {
+    if (cp >= 32 && cp <= 126) return static_cast<std::uint8_t>(cp);
+    const auto& index = detail::ByLookAlike;
+    const auto at = std::lower_bound(index.begin(), index.end(), cp,
+                                     [](detail::LookAlike a, char32_t u) { return a.unicode < u; });
+    if (at != index.end() && at->unicode == cp) return at->code;
+    return std::nullopt;
 }
 
-constexpr int codeOf(char32_t cp) {
-    if (cp >= 32 && cp <= 126) return static_cast<int>(cp);
-    for (const Glyph& g : kGlyphs) {
-        if (g.unicode == cp) return g.code;
-    }
-    return -1;
+namespace detail {
+// The code of the character at `pos`, if it has one; advances `pos` past it,
+// or past the bytes of a malformed one.
+constexpr std::optional<std::uint8_t> nextCode(std::string_view utf8, std::size_t& pos) {
+    const Utf8Char c = decodeUtf8(utf8.substr(pos));
+    pos += c.length;
+    if (c.status != Utf8Status::Complete) return std::nullopt;
+    return cp437Code(c.codePoint);
 }
 }  // namespace detail
 
 constexpr std::uint8_t nextCp437(std::string_view utf8, std::size_t& pos) {
-    const int code = detail::codeOf(detail::decodeUtf8(utf8, pos));
-    return code < 0 ? std::uint8_t{'?'} : static_cast<std::uint8_t>(code);
+    return detail::nextCode(utf8, pos).value_or('?');
 }
 
 constexpr bool isCp437Text(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (detail::codeOf(detail::decodeUtf8(utf8, pos)) < 0) return false;
+        if (!detail::nextCode(utf8, pos)) return false;
     }
     return true;
 }

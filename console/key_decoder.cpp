@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "cp437.h"
+#include "utf8.h"
+
 namespace cascadix {
 namespace {
 
@@ -25,38 +28,161 @@ std::string extended(std::uint8_t scan) {
     return key;
 }
 
-// The cursor and function keys, with their PC scan codes alone and with
-// Shift, Ctrl and Alt.
-enum class NamedKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, F1 };
+// The keys that have a PC scan code of their own alone and with each of Shift,
+// Ctrl and Alt.  Count is no key: it is the number of them.
+enum class NamedKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Count
+};
 
 struct ScanCodes {
+    NamedKey key;
     std::uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr std::array<ScanCodes, 10> kNavigation{{
-    {72, 72, 141, 152},  // Up
-    {80, 80, 145, 160},  // Down
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {71, 71, 119, 151},  // Home
-    {79, 79, 117, 159},  // End
-    {73, 73, 132, 153},  // PgUp
-    {81, 81, 118, 161},  // PgDn
-    {82, 82, 146, 162},  // Ins
-    {83, 83, 147, 163},  // Del
-}};
+// The key, then its scan code alone, with Shift, with Ctrl and with Alt.  A PC
+// gives a cursor key the same scan code with Shift as without.
+// clang-format off
+constexpr auto PcScanCodes = std::to_array<ScanCodes>({
+    {NamedKey::Up,        72,  72, 141, 152},
+    {NamedKey::Down,      80,  80, 145, 160},
+    {NamedKey::Left,      75,  75, 115, 155},
+    {NamedKey::Right,     77,  77, 116, 157},
+    {NamedKey::Home,      71,  71, 119, 151},
+    {NamedKey::End,       79,  79, 117, 159},
+    {NamedKey::PageUp,    73,  73, 132, 153},
+    {NamedKey::PageDown,  81,  81, 118, 161},
+    {NamedKey::Insert,    82,  82, 146, 162},
+    {NamedKey::Delete,    83,  83, 147, 163},
+    {NamedKey::F1,        59,  84,  94, 104},
+    {NamedKey::F2,        60,  85,  95, 105},
+    {NamedKey::F3,        61,  86,  96, 106},
+    {NamedKey::F4,        62,  87,  97, 107},
+    {NamedKey::F5,        63,  88,  98, 108},
+    {NamedKey::F6,        64,  89,  99, 109},
+    {NamedKey::F7,        65,  90, 100, 110},
+    {NamedKey::F8,        66,  91, 101, 111},
+    {NamedKey::F9,        67,  92, 102, 112},
+    {NamedKey::F10,       68,  93, 103, 113},
+    {NamedKey::F11,      133, 135, 137, 139},
+    {NamedKey::F12,      134, 136, 138, 140},
+});
+// clang-format on
 
-// F1 to F12.
-constexpr ScanCodes functionKey(int n) {
-    if (n == 11) return {133, 135, 137, 139};
-    if (n == 12) return {134, 136, 138, 140};
-    const auto i = static_cast<std::uint8_t>(n - 1);
-    return {static_cast<std::uint8_t>(59 + i), static_cast<std::uint8_t>(84 + i),
-            static_cast<std::uint8_t>(94 + i), static_cast<std::uint8_t>(104 + i)};
+constexpr bool rowsFollowTheKeys() {
+    for (std::size_t i = 0; i < PcScanCodes.size(); ++i) {
+        if (static_cast<std::size_t>(PcScanCodes[i].key) != i) return false;
+    }
+    return true;
+}
+static_assert(PcScanCodes.size() == static_cast<std::size_t>(NamedKey::Count),
+              "one row of scan codes per named key");
+static_assert(rowsFollowTheKeys(), "the rows of scan codes are in the order of the keys");
+
+// One form a terminal sends for a named key.
+template <typename Form>
+struct Alias {
+    Form form;
+    NamedKey key;
+};
+
+// The final byte of "CSI final", "CSI 1 ; modifier final" and "SS3 final".
+constexpr Alias<char> FinalLetters[] = {
+    {'A', NamedKey::Up},   {'B', NamedKey::Down}, {'C', NamedKey::Right}, {'D', NamedKey::Left},
+    {'H', NamedKey::Home}, {'F', NamedKey::End},  {'P', NamedKey::F1},    {'Q', NamedKey::F2},
+    {'R', NamedKey::F3},   {'S', NamedKey::F4},
+};
+
+// The number of the VT220 "CSI number ~" and "CSI number ; modifier ~".
+// Home and End have two numbers each; 16 and 22 are no key.
+constexpr Alias<int> TildeNumbers[] = {
+    {1, NamedKey::Home},   {2, NamedKey::Insert},   {3, NamedKey::Delete}, {4, NamedKey::End},
+    {5, NamedKey::PageUp}, {6, NamedKey::PageDown}, {7, NamedKey::Home},   {8, NamedKey::End},
+    {11, NamedKey::F1},    {12, NamedKey::F2},      {13, NamedKey::F3},    {14, NamedKey::F4},
+    {15, NamedKey::F5},    {17, NamedKey::F6},      {18, NamedKey::F7},    {19, NamedKey::F8},
+    {20, NamedKey::F9},    {21, NamedKey::F10},     {23, NamedKey::F11},   {24, NamedKey::F12},
+};
+
+// The last byte of the Linux console's "ESC [ [ letter".
+constexpr Alias<char> LinuxConsoleLetters[] = {
+    {'A', NamedKey::F1}, {'B', NamedKey::F2}, {'C', NamedKey::F3},
+    {'D', NamedKey::F4}, {'E', NamedKey::F5},
+};
+
+template <typename Form, std::size_t N>
+constexpr std::optional<NamedKey> aliasedKey(const Alias<Form> (&aliases)[N], Form form) {
+    for (const Alias<Form>& alias : aliases) {
+        if (alias.form == form) return alias.key;
+    }
+    return std::nullopt;
 }
 
-// xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
-std::string withModifier(ScanCodes codes, int modifier) {
+// The keypad in application mode: "SS3 final" for the character the key types.
+struct KeypadFinal {
+    char final;
+    char typed;
+};
+constexpr KeypadFinal KeypadFinals[] = {
+    {'M', '\r'}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'},  {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'},  {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+// Alt and a key arrive as ESC and the key's character; a PC gives the key's
+// scan code.  The keys by rows of consecutive scan codes, as on the keyboard.
+struct ScanCodeRun {
+    std::string_view characters;
+    std::uint8_t first;
+};
+// Backspace comes as BS or as DEL.
+constexpr ScanCodeRun AltKeyRuns[] = {
+    {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30},
+    {"\\zxcvbnm,./", 43},  {"\b", 14},           {"\x7f", 14},
+    {"\t", 165},           {"\r", 28},
+};
+
+// The scan code for each ASCII character after ESC.  Shift does not change the
+// scan code of a letter.
+constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
+    std::array<std::uint8_t, 128> table{};
+    table.fill(UnknownScanCode);
+    for (const ScanCodeRun& run : AltKeyRuns) {
+        for (std::size_t i = 0; i < run.characters.size(); ++i) {
+            const auto c = static_cast<std::size_t>(run.characters[i]);
+            const auto scan = static_cast<std::uint8_t>(run.first + i);
+            table[c] = scan;
+            if (c >= 'a' && c <= 'z') table[c - 'a' + 'A'] = scan;
+        }
+    }
+    return table;
+}();
+
+// The key code of a named key with xterm's modifier parameter,
+// 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).  Of more than one modifier, Alt
+// (or Meta) counts before Ctrl, and Ctrl before Shift.
+std::string named(NamedKey key, int modifier) {
+    const ScanCodes& codes = PcScanCodes[static_cast<std::size_t>(key)];
     const int bits = modifier > 1 ? modifier - 1 : 0;
     if (bits & (2 | 8)) return extended(codes.alt);
     if (bits & 4) return extended(codes.ctrl);
@@ -64,12 +190,9 @@ std::string withModifier(ScanCodes codes, int modifier) {
     return extended(codes.plain);
 }
 
-std::string named(NamedKey key, int modifier) {
-    return withModifier(kNavigation[static_cast<std::size_t>(key)], modifier);
-}
-
-std::string function(int n, int modifier) {
-    return withModifier(functionKey(n), modifier);
+// A form that the alias tables do not know is the unknown key.
+std::string named(std::optional<NamedKey> key, int modifier) {
+    return key ? named(*key, modifier) : extended(UnknownScanCode);
 }
 
 // Parameters of a CSI or SS3 sequence: numbers separated by ';'.  Empty when
@@ -100,82 +223,14 @@ Parameters parseParameters(std::string_view text) {
     return p;
 }
 
-std::optional<std::string> letterKey(char final, int modifier) {
-    switch (final) {
-        case 'A':
-            return named(NamedKey::Up, modifier);
-        case 'B':
-            return named(NamedKey::Down, modifier);
-        case 'C':
-            return named(NamedKey::Right, modifier);
-        case 'D':
-            return named(NamedKey::Left, modifier);
-        case 'H':
-            return named(NamedKey::Home, modifier);
-        case 'F':
-            return named(NamedKey::End, modifier);
-        case 'P':
-            return function(1, modifier);
-        case 'Q':
-            return function(2, modifier);
-        case 'R':
-            return function(3, modifier);
-        case 'S':
-            return function(4, modifier);
-        default:
-            return std::nullopt;
-    }
-}
-
-// The VT220 "CSI number ~" keys.
-std::optional<std::string> tildeKey(int number, int modifier) {
-    switch (number) {
-        case 1:
-        case 7:
-            return named(NamedKey::Home, modifier);
-        case 2:
-            return named(NamedKey::Insert, modifier);
-        case 3:
-            return named(NamedKey::Delete, modifier);
-        case 4:
-        case 8:
-            return named(NamedKey::End, modifier);
-        case 5:
-            return named(NamedKey::PageUp, modifier);
-        case 6:
-            return named(NamedKey::PageDown, modifier);
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return function(number - 10, modifier);
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return function(number - 11, modifier);
-        case 23:
-        case 24:
-            return function(number - 12, modifier);
-        default:
-            return std::nullopt;
-    }
-}
-
 // A complete "ESC [ parameters intermediates final".
 std::string csiKey(std::string_view parameters, std::string_view intermediates, char final) {
     const Parameters p = parseParameters(parameters);
     if (!p.valid || !intermediates.empty()) return extended(UnknownScanCode);
     if (final == 'Z') return extended(15);  // Shift+Tab
-    if (final == '~') {
-        if (auto key = tildeKey(p.get(0, 0), p.get(1, 1))) return *key;
-        return extended(UnknownScanCode);
-    }
+    if (final == '~') return named(aliasedKey(TildeNumbers, p.get(0, 0)), p.get(1, 1));
     // "CSI 1 ; modifier final" or plain "CSI final".
-    if (auto key = letterKey(final, p.get(1, 1))) return *key;
-    return extended(UnknownScanCode);
+    return named(aliasedKey(FinalLetters, final), p.get(1, 1));
 }
 
 // A complete "ESC O parameters final": cursor keys, F1 to F4, and the keypad
@@ -183,114 +238,34 @@ std::string csiKey(std::string_view parameters, std::string_view intermediates, 
 std::string ss3Key(std::string_view parameters, char final) {
     const Parameters p = parseParameters(parameters);
     if (!p.valid) return extended(UnknownScanCode);
-    if (auto key = letterKey(final, p.get(p.count > 0 ? p.count - 1 : 0, 1))) return *key;
-    if (final == 'M') return ordinary(13);
-    if (final >= 'p' && final <= 'y')
-        return ordinary(static_cast<std::uint8_t>('0' + (final - 'p')));
-    constexpr std::string_view keypad = "j*k+l,m-n.o/X=";
-    for (std::size_t i = 0; i + 1 < keypad.size(); i += 2) {
-        if (keypad[i] == final) return ordinary(static_cast<std::uint8_t>(keypad[i + 1]));
+    if (const auto key = aliasedKey(FinalLetters, final)) {
+        return named(*key, p.get(p.count > 0 ? p.count - 1 : 0, 1));
+    }
+    for (const KeypadFinal& k : KeypadFinals) {
+        if (k.final == final) return ordinary(static_cast<std::uint8_t>(k.typed));
     }
     return extended(UnknownScanCode);
 }
 
-// Alt held with an ASCII key: the PC scan code of that key.
+// Alt held with an ASCII key.
 std::string altKey(std::uint8_t c) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-    constexpr std::string_view top = "qwertyuiop[]";     // scan codes 16 to 27
-    constexpr std::string_view home = "asdfghjkl;'`";    // 30 to 41
-    constexpr std::string_view bottom = "\\zxcvbnm,./";  // 43 to 53
-    if (auto i = top.find(static_cast<char>(c)); i != std::string_view::npos)
-        return extended(static_cast<std::uint8_t>(16 + i));
-    if (auto i = home.find(static_cast<char>(c)); i != std::string_view::npos)
-        return extended(static_cast<std::uint8_t>(30 + i));
-    if (auto i = bottom.find(static_cast<char>(c)); i != std::string_view::npos)
-        return extended(static_cast<std::uint8_t>(43 + i));
-    if (c >= '1' && c <= '9') return extended(static_cast<std::uint8_t>(120 + (c - '1')));
-    switch (c) {
-        case '0':
-            return extended(129);
-        case '-':
-            return extended(130);
-        case '=':
-            return extended(131);
-        case 8:
-        case 127:
-            return extended(14);  // Alt+Backspace
-        case 9:
-            return extended(165);  // Alt+Tab
-        case 13:
-            return extended(28);  // Alt+Enter
-        default:
-            return extended(UnknownScanCode);
-    }
+    return extended(c < AltScanCodes.size() ? AltScanCodes[c] : UnknownScanCode);
 }
 
-// Code page 437 codes 128 to 255 by their Unicode look-alikes.
-constexpr std::array<char16_t, 128> kUpperHalf{
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç',      u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä',
-    u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û',      u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥',
-    u'₧', u'ƒ', u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ',      u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼',
-    u'¡', u'«', u'»', u'░', u'▒', u'▓', u'│', u'┤',      u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗',
-    u'╝', u'╜', u'╛', u'┐', u'└', u'┴', u'┬', u'├',      u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩',
-    u'╦', u'╠', u'═', u'╬', u'╧', u'╨', u'╤', u'╥',      u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘',
-    u'┌', u'█', u'▄', u'▌', u'▐', u'▀', u'α', u'ß',      u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ',
-    u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩', u'≡',      u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈',
-    u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
-};
-
+// A typed character other than ASCII: its code page 437 code, when it has one.
 std::string characterKey(char32_t cp) {
-    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-        if (kUpperHalf[i] == cp) return ordinary(static_cast<std::uint8_t>(128 + i));
-    }
+    if (const auto code = cp437Code(cp)) return ordinary(*code);
     return extended(UnknownScanCode);
-}
-
-// The length a UTF-8 lead byte announces, or 0 for a byte that cannot lead.
-std::size_t utf8Length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool isContinuation(char c) {
-    return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
 }
 
 // Outcome of looking at the start of the held bytes.
-struct Step {
+struct Decoded {
     std::size_t consumed = 0;  // 0: wait for more bytes
     std::string key;           // empty: the consumed bytes give no key
     // The rest of an overlong sequence follows: 1 parameters may still
     // come, 2 only intermediates.
     int skipRest = 0;
 };
-
-// A UTF-8 character starting at `at`.  `complete` tells whether a full one is
-// there; `length` how many bytes it spans (valid or not).
-struct Utf8Char {
-    bool complete = false;
-    std::size_t length = 0;
-    std::optional<char32_t> codePoint;
-};
-
-Utf8Char readUtf8(std::string_view s, std::size_t at) {
-    const auto lead = static_cast<std::uint8_t>(s[at]);
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return {true, 1, std::nullopt};
-    char32_t cp = lead & (0x7F >> length);
-    std::size_t i = 1;
-    for (; i < length && at + i < s.size(); ++i) {
-        if (!isContinuation(s[at + i])) return {true, i, std::nullopt};
-        cp = (cp << 6) | (static_cast<std::uint8_t>(s[at + i]) & 0x3F);
-    }
-    if (i < length) return {false, i, std::nullopt};
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {true, length, std::nullopt};
-    return {true, length, cp};
-}
 
 // "ESC [" or "ESC O" and what follows, from `start` (the first byte after the
 // introducer).  Returns the bytes of parameters and intermediates and where
@@ -319,17 +294,16 @@ SequenceScan scanSequence(std::string_view s, std::size_t start) {
     return scan;
 }
 
-Step decodeEscape(std::string_view s, bool timedOut) {
-    if (s.size() == 1) return timedOut ? Step{1, ordinary(27)} : Step{};
+Decoded decodeEscape(std::string_view s, bool timedOut) {
+    if (s.size() == 1) return timedOut ? Decoded{1, ordinary(27)} : Decoded{};
     const char second = s[1];
     if (second == Esc) return {1, ordinary(27)};  // Esc, and a new sequence starts
 
     if (second == '[' || second == 'O') {
         // Linux console F1 to F5: ESC [ [ A to E.
         if (second == '[' && s.size() >= 3 && s[2] == '[') {
-            if (s.size() == 3) return timedOut ? Step{3, extended(UnknownScanCode)} : Step{};
-            if (s[3] >= 'A' && s[3] <= 'E') return {4, function(s[3] - 'A' + 1, 1)};
-            return {4, extended(UnknownScanCode)};
+            if (s.size() == 3) return timedOut ? Decoded{3, extended(UnknownScanCode)} : Decoded{};
+            return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
         const SequenceScan scan = scanSequence(s, 2);
         if (scan.broken) {
@@ -338,7 +312,8 @@ Step decodeEscape(std::string_view s, bool timedOut) {
         }
         if (scan.final == std::string_view::npos) {
             if (s.size() >= MaxSequence) {
-                return {s.size(), extended(UnknownScanCode), scan.intermediatesAt < s.size() ? 2 : 1};
+                return {s.size(), extended(UnknownScanCode),
+                        scan.intermediatesAt < s.size() ? 2 : 1};
             }
             if (!timedOut) return {};
             // Alt+[ and Alt+O are ESC and that letter, with nothing after.
@@ -360,21 +335,21 @@ Step decodeEscape(std::string_view s, bool timedOut) {
     // Alt and a key.
     const auto b = static_cast<std::uint8_t>(second);
     if (b < 0x80) return {2, altKey(b)};
-    const Utf8Char c = readUtf8(s, 1);
-    if (!c.complete && !timedOut) return {};
+    const Utf8Char c = decodeUtf8(s.substr(1));
+    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
     return {1 + c.length, extended(UnknownScanCode)};
 }
 
-Step decodeStep(std::string_view s, bool timedOut) {
+Decoded decodeFront(std::string_view s, bool timedOut) {
     const auto b = static_cast<std::uint8_t>(s[0]);
     if (b == 0x1B) return decodeEscape(s, timedOut);
     if (b == 0x7F) return {1, ordinary(8)};  // DEL is Backspace
     if (b == 0x00) return {1, extended(3)};  // Ctrl+@, as on a PC
     if (b < 0x80) return {1, ordinary(b)};
-    const Utf8Char c = readUtf8(s, 0);
-    if (!c.complete && !timedOut) return {};
-    if (!c.codePoint) return {c.length, extended(UnknownScanCode)};
-    return {c.length, characterKey(*c.codePoint)};
+    const Utf8Char c = decodeUtf8(s);
+    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
+    if (c.status != Utf8Status::Complete) return {c.length, extended(UnknownScanCode)};
+    return {c.length, characterKey(c.codePoint)};
 }
 
 }  // namespace
@@ -425,14 +400,14 @@ void KeyDecoder::decodeHeld(bool timedOut) {
     if (skipping_ != Skipping::Nothing) skipOverlong();
     std::size_t at = 0;
     while (at < held_.size()) {
-        Step step = decodeStep(std::string_view(held_).substr(at), timedOut);
-        if (step.consumed == 0) break;
-        at += step.consumed;
-        if (!step.key.empty()) keys_.push_back(std::move(step.key));
-        if (step.skipRest != 0) {
+        Decoded next = decodeFront(std::string_view(held_).substr(at), timedOut);
+        if (next.consumed == 0) break;
+        at += next.consumed;
+        if (!next.key.empty()) keys_.push_back(std::move(next.key));
+        if (next.skipRest != 0) {
             held_.erase(0, at);
             at = 0;
-            skipping_ = step.skipRest == 1 ? Skipping::Parameters : Skipping::Intermediates;
+            skipping_ = next.skipRest == 1 ? Skipping::Parameters : Skipping::Intermediates;
             skipOverlong();
         }
     }

@@ -25,7 +25,7 @@ std::string ext(int scan) {
 const std::string Unknown = ext(UnknownScanCode);
 
 struct Case {
-    const char* name;
+    std::string name;
     std::vector<Step> steps;
     std::vector<std::string> keys;
 };
@@ -115,6 +115,64 @@ TEST(KeyDecoder, FunctionKeysInXtermVt220AndLinuxForms) {
     cases.push_back({"Shift+F5", {"\x1b[15;2~"}, {ext(88)}});
     cases.push_back({"Ctrl+F1 xterm", {"\x1b[1;5P"}, {ext(94)}});
     cases.push_back({"Alt+F12", {"\x1b[24;3~"}, {ext(140)}});
+    check(cases);
+}
+
+TEST(KeyDecoder, FunctionKeysF1ToF12InEveryFormWithModifiers) {
+    struct FunctionKey {
+        const char* name;
+        int plain, shift, ctrl, alt;  // PC scan codes
+        std::vector<std::string> plainForms;
+        // Forms that carry xterm's modifier parameter where the '#' is.
+        std::vector<std::string> modifiedForms;
+    };
+    // clang-format off
+    const FunctionKey functionKeys[] = {
+        {"F1",   59,  84,  94, 104, {"\x1bOP", "\x1b[P", "\x1b[11~", "\x1b[[A"},
+                                    {"\x1b[1;#P", "\x1bO#P", "\x1b[11;#~"}},
+        {"F2",   60,  85,  95, 105, {"\x1bOQ", "\x1b[Q", "\x1b[12~", "\x1b[[B"},
+                                    {"\x1b[1;#Q", "\x1bO#Q", "\x1b[12;#~"}},
+        {"F3",   61,  86,  96, 106, {"\x1bOR", "\x1b[R", "\x1b[13~", "\x1b[[C"},
+                                    {"\x1b[1;#R", "\x1bO#R", "\x1b[13;#~"}},
+        {"F4",   62,  87,  97, 107, {"\x1bOS", "\x1b[S", "\x1b[14~", "\x1b[[D"},
+                                    {"\x1b[1;#S", "\x1bO#S", "\x1b[14;#~"}},
+        {"F5",   63,  88,  98, 108, {"\x1b[15~", "\x1b[[E"}, {"\x1b[15;#~"}},
+        {"F6",   64,  89,  99, 109, {"\x1b[17~"}, {"\x1b[17;#~"}},
+        {"F7",   65,  90, 100, 110, {"\x1b[18~"}, {"\x1b[18;#~"}},
+        {"F8",   66,  91, 101, 111, {"\x1b[19~"}, {"\x1b[19;#~"}},
+        {"F9",   67,  92, 102, 112, {"\x1b[20~"}, {"\x1b[20;#~"}},
+        {"F10",  68,  93, 103, 113, {"\x1b[21~"}, {"\x1b[21;#~"}},
+        {"F11", 133, 135, 137, 139, {"\x1b[23~"}, {"\x1b[23;#~"}},
+        {"F12", 134, 136, 138, 140, {"\x1b[24~"}, {"\x1b[24;#~"}},
+    };
+    // clang-format on
+
+    // The parameter is 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8); with more
+    // than one, Alt (or Meta) wins over Ctrl, and Ctrl over Shift.
+    struct Modifier {
+        const char* parameter;
+        int FunctionKey::*scan;
+    };
+    const Modifier modifiers[] = {
+        {"1", &FunctionKey::plain}, {"2", &FunctionKey::shift}, {"3", &FunctionKey::alt},
+        {"5", &FunctionKey::ctrl},  {"6", &FunctionKey::ctrl},  {"7", &FunctionKey::alt},
+        {"9", &FunctionKey::alt},
+    };
+    std::vector<Case> cases;
+    for (const FunctionKey& k : functionKeys) {
+        for (const std::string& form : k.plainForms) {
+            cases.push_back(
+                {std::string(k.name) + " as ESC" + form.substr(1), {form}, {ext(k.plain)}});
+        }
+        for (const std::string& form : k.modifiedForms) {
+            for (const Modifier& m : modifiers) {
+                std::string bytes = form;
+                bytes.replace(bytes.find('#'), 1, m.parameter);
+                cases.push_back(
+                    {std::string(k.name) + " as ESC" + bytes.substr(1), {bytes}, {ext(k.*m.scan)}});
+            }
+        }
+    }
     check(cases);
 }
 

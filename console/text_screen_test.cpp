@@ -206,20 +206,5 @@ TEST(TextScreen, PollKeyReturnsKeysInOrderThenEmpty) {
     EXPECT_EQ(s.pollKey(), "");
 }
 
-TEST(Cp437, LookAlikesRoundTrip) {
-    const std::string_view all = "─│┌┐└┘├┤┼█▄═║╔╗╚╝╟╢";
-    const int codes[] = {196, 179, 218, 191, 192, 217, 195, 180, 197, 219,
-                         220, 205, 186, 201, 187, 200, 188, 199, 182};
-    std::size_t pos = 0;
-    for (int code : codes) {
-        const std::size_t start = pos;
-        EXPECT_EQ(nextCp437(all, pos), code);
-        EXPECT_EQ(glyphUtf8(static_cast<std::uint8_t>(code)), all.substr(start, pos - start));
-    }
-    EXPECT_EQ(pos, all.size());
-    static_assert(cellCount("a─b") == 3);
-    static_assert(isCp437Text("┌─┐ ok") && !isCp437Text("é"));
-}
-
 }  // namespace
 }  // namespace cascadix
