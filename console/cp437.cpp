@@ -12,10 +12,16 @@ namespace {
 // one lookup.
 constexpr std::array<Utf8Bytes, 256> GlyphBytes = [] {
     std::array<Utf8Bytes, 256> table{};
-    for (std::size_t c = 0; c < 32; ++c) table[c] = encodeUtf8(U'?');
-    for (std::size_t c = 32; c <= 126; ++c) table[c] = encodeUtf8(static_cast<char32_t>(c));
+    for (std::size_t c = 0; c < 32; ++c) {
+        table[c] = encodeUtf8(U'?');
+    }
+    for (std::size_t c = 32; c <= 126; ++c) {
+        table[c] = encodeUtf8(static_cast<char32_t>(c));
+    }
     table[127] = encodeUtf8(U'?');
-    for (std::size_t c = 128; c < 256; ++c) table[c] = encodeUtf8(detail::UpperHalf[c - 128]);
+    for (std::size_t c = 128; c < 256; ++c) {
+        table[c] = encodeUtf8(detail::UpperHalf[c - 128]);
+    }
     return table;
 }();
 

@@ -28,11 +28,13 @@ constexpr std::optional<std::uint8_t> cp437Code(char32_t cp);
 // becomes '?'.
 constexpr std::uint8_t nextCp437(std::string_view utf8, std::size_t& pos);
 
-// Number of characters (screen cells) in a UTF-8 text.
+// Number of characters (screen cells) in a UTF-8 text: one for each code
+// nextCp437 gives, malformed bytes included.
 constexpr std::size_t cellCount(std::string_view utf8) {
     std::size_t n = 0;
-    for (char c : utf8) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    for (std::size_t pos = 0; pos < utf8.size(); ++n) {
+        const std::size_t length = decodeUtf8(utf8.substr(pos)).length;
+        pos += length == 0 ? 1 : length;
     }
     return n;
 }
@@ -90,11 +92,15 @@ static_assert(ByLookAlike.front().unicode > 126, "no look-alike is printable ASC
 }  // namespace detail
 
 constexpr std::optional<std::uint8_t> cp437Code(char32_t cp) {
-    if (cp >= 32 && cp <= 126) return static_cast<std::uint8_t>(cp);
+    if (cp >= 32 && cp <= 126) {
+        return static_cast<std::uint8_t>(cp);
+    }
     const auto& index = detail::ByLookAlike;
     const auto at = std::lower_bound(index.begin(), index.end(), cp,
                                      [](detail::LookAlike a, char32_t u) { return a.unicode < u; });
-    if (at != index.end() && at->unicode == cp) return at->code;
+    if (at != index.end() && at->unicode == cp) {
+        return at->code;
+    }
     return std::nullopt;
 }
 
@@ -104,7 +110,9 @@ namespace detail {
 constexpr std::optional<std::uint8_t> nextCode(std::string_view utf8, std::size_t& pos) {
     const Utf8Char c = decodeUtf8(utf8.substr(pos));
     pos += c.length;
-    if (c.status != Utf8Status::Complete) return std::nullopt;
+    if (c.status != Utf8Status::Complete) {
+        return std::nullopt;
+    }
     return cp437Code(c.codePoint);
 }
 }  // namespace detail
@@ -115,7 +123,9 @@ constexpr std::uint8_t nextCp437(std::string_view utf8, std::size_t& pos) {
 
 constexpr bool isCp437Text(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
-        if (!detail::nextCode(utf8, pos)) return false;
+        if (!detail::nextCode(utf8, pos)) {
+            return false;
+        }
     }
     return true;
 }

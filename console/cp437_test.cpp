@@ -71,7 +71,9 @@ TEST(Cp437, TextsBecomeCodesAndAnythingElseAQuestionMark) {
     };
     for (const Case& c : cases) {
         std::vector<int> got;
-        for (std::size_t pos = 0; pos < c.utf8.size();) got.push_back(nextCp437(c.utf8, pos));
+        for (std::size_t pos = 0; pos < c.utf8.size();) {
+            got.push_back(nextCp437(c.utf8, pos));
+        }
         EXPECT_EQ(got, c.codes) << c.name;
         EXPECT_EQ(isCp437Text(c.utf8), c.isText) << c.name;
     }

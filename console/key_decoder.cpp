@@ -92,7 +92,9 @@ constexpr auto PcScanCodes = std::to_array<ScanCodes>({
 
 constexpr bool rowsFollowTheKeys() {
     for (std::size_t i = 0; i < PcScanCodes.size(); ++i) {
-        if (static_cast<std::size_t>(PcScanCodes[i].key) != i) return false;
+        if (static_cast<std::size_t>(PcScanCodes[i].key) != i) {
+            return false;
+        }
     }
     return true;
 }
@@ -133,7 +135,9 @@ constexpr Alias<char> LinuxConsoleLetters[] = {
 template <typename Form, std::size_t N>
 constexpr std::optional<NamedKey> aliasedKey(const Alias<Form> (&aliases)[N], Form form) {
     for (const Alias<Form>& alias : aliases) {
-        if (alias.form == form) return alias.key;
+        if (alias.form == form) {
+            return alias.key;
+        }
     }
     return std::nullopt;
 }
@@ -169,10 +173,12 @@ constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
     table.fill(UnknownScanCode);
     for (const ScanCodeRun& run : AltKeyRuns) {
         for (std::size_t i = 0; i < run.characters.size(); ++i) {
-            const auto c = static_cast<std::size_t>(run.characters[i]);
+            const auto c = static_cast<std::size_t>(static_cast<unsigned char>(run.characters[i]));
             const auto scan = static_cast<std::uint8_t>(run.first + i);
             table[c] = scan;
-            if (c >= 'a' && c <= 'z') table[c - 'a' + 'A'] = scan;
+            if (c >= 'a' && c <= 'z') {
+                table[c - 'a' + 'A'] = scan;
+            }
         }
     }
     return table;
@@ -184,9 +190,15 @@ constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
 std::string named(NamedKey key, int modifier) {
     const ScanCodes& codes = PcScanCodes[static_cast<std::size_t>(key)];
     const int bits = modifier > 1 ? modifier - 1 : 0;
-    if (bits & (2 | 8)) return extended(codes.alt);
-    if (bits & 4) return extended(codes.ctrl);
-    if (bits & 1) return extended(codes.shift);
+    if (bits & (2 | 8)) {
+        return extended(codes.alt);
+    }
+    if (bits & 4) {
+        return extended(codes.ctrl);
+    }
+    if (bits & 1) {
+        return extended(codes.shift);
+    }
     return extended(codes.plain);
 }
 
@@ -208,7 +220,9 @@ struct Parameters {
 
 Parameters parseParameters(std::string_view text) {
     Parameters p;
-    if (text.empty()) return p;
+    if (text.empty()) {
+        return p;
+    }
     p.count = 1;
     for (char c : text) {
         if (c >= '0' && c <= '9') {
@@ -226,9 +240,15 @@ Parameters parseParameters(std::string_view text) {
 // A complete "ESC [ parameters intermediates final".
 std::string csiKey(std::string_view parameters, std::string_view intermediates, char final) {
     const Parameters p = parseParameters(parameters);
-    if (!p.valid || !intermediates.empty()) return extended(UnknownScanCode);
-    if (final == 'Z') return extended(15);  // Shift+Tab
-    if (final == '~') return named(aliasedKey(TildeNumbers, p.get(0, 0)), p.get(1, 1));
+    if (!p.valid || !intermediates.empty()) {
+        return extended(UnknownScanCode);
+    }
+    if (final == 'Z') {
+        return extended(15);  // Shift+Tab
+    }
+    if (final == '~') {
+        return named(aliasedKey(TildeNumbers, p.get(0, 0)), p.get(1, 1));
+    }
     // "CSI 1 ; modifier final" or plain "CSI final".
     return named(aliasedKey(FinalLetters, final), p.get(1, 1));
 }
@@ -237,12 +257,16 @@ std::string csiKey(std::string_view parameters, std::string_view intermediates, 
 // in application mode.
 std::string ss3Key(std::string_view parameters, char final) {
     const Parameters p = parseParameters(parameters);
-    if (!p.valid) return extended(UnknownScanCode);
+    if (!p.valid) {
+        return extended(UnknownScanCode);
+    }
     if (const auto key = aliasedKey(FinalLetters, final)) {
         return named(*key, p.get(p.count > 0 ? p.count - 1 : 0, 1));
     }
     for (const KeypadFinal& k : KeypadFinals) {
-        if (k.final == final) return ordinary(static_cast<std::uint8_t>(k.typed));
+        if (k.final == final) {
+            return ordinary(static_cast<std::uint8_t>(k.typed));
+        }
     }
     return extended(UnknownScanCode);
 }
@@ -254,7 +278,9 @@ std::string altKey(std::uint8_t c) {
 
 // A typed character other than ASCII: its code page 437 code, when it has one.
 std::string characterKey(char32_t cp) {
-    if (const auto code = cp437Code(cp)) return ordinary(*code);
+    if (const auto code = cp437Code(cp)) {
+        return ordinary(*code);
+    }
     return extended(UnknownScanCode);
 }
 
@@ -262,9 +288,8 @@ std::string characterKey(char32_t cp) {
 struct Decoded {
     std::size_t consumed = 0;  // 0: wait for more bytes
     std::string key;           // empty: the consumed bytes give no key
-    // The rest of an overlong sequence follows: 1 parameters may still
-    // come, 2 only intermediates.
-    int skipRest = 0;
+    // Where the rest of an overlong sequence, still to come, is to be skipped from.
+    SequenceSkip skipRest = SequenceSkip::Nothing;
 };
 
 // "ESC [" or "ESC O" and what follows, from `start` (the first byte after the
@@ -281,10 +306,16 @@ struct SequenceScan {
 SequenceScan scanSequence(std::string_view s, std::size_t start) {
     SequenceScan scan;
     std::size_t i = start;
-    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+    while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) {
+        ++i;
+    }
     scan.intermediatesAt = i;
-    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-    if (i >= s.size()) return scan;
+    while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) {
+        ++i;
+    }
+    if (i >= s.size()) {
+        return scan;
+    }
     if (s[i] >= 0x40 && s[i] <= 0x7E) {
         scan.final = i;
     } else {
@@ -295,77 +326,118 @@ SequenceScan scanSequence(std::string_view s, std::size_t start) {
 }
 
 Decoded decodeEscape(std::string_view s, bool timedOut) {
-    if (s.size() == 1) return timedOut ? Decoded{1, ordinary(27)} : Decoded{};
+    if (s.size() == 1) {
+        return timedOut ? Decoded{1, ordinary(27)} : Decoded{};
+    }
     const char second = s[1];
-    if (second == Esc) return {1, ordinary(27)};  // Esc, and a new sequence starts
+    if (second == Esc) {
+        return {1, ordinary(27)};  // Esc, and a new sequence starts
+    }
 
     if (second == '[' || second == 'O') {
         // Linux console F1 to F5: ESC [ [ A to E.
         if (second == '[' && s.size() >= 3 && s[2] == '[') {
-            if (s.size() == 3) return timedOut ? Decoded{3, extended(UnknownScanCode)} : Decoded{};
+            if (s.size() == 3) {
+                return timedOut ? Decoded{3, extended(UnknownScanCode)} : Decoded{};
+            }
             return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
         const SequenceScan scan = scanSequence(s, 2);
         if (scan.broken) {
-            if (scan.brokenAt == 2) return {2, altKey(static_cast<std::uint8_t>(second))};
+            if (scan.brokenAt == 2) {
+                return {2, altKey(static_cast<std::uint8_t>(second))};
+            }
             return {scan.brokenAt, extended(UnknownScanCode)};
         }
         if (scan.final == std::string_view::npos) {
             if (s.size() >= MaxSequence) {
                 return {s.size(), extended(UnknownScanCode),
-                        scan.intermediatesAt < s.size() ? 2 : 1};
+                        scan.intermediatesAt < s.size() ? SequenceSkip::Intermediates
+                                                        : SequenceSkip::Parameters};
             }
-            if (!timedOut) return {};
+            if (!timedOut) {
+                return {};
+            }
             // Alt+[ and Alt+O are ESC and that letter, with nothing after.
-            if (s.size() == 2) return {2, altKey(static_cast<std::uint8_t>(second))};
+            if (s.size() == 2) {
+                return {2, altKey(static_cast<std::uint8_t>(second))};
+            }
             return {s.size(), extended(UnknownScanCode)};
         }
         // Too long to be a key, however it ends; the same as when it arrives
         // in pieces and is skipped.
-        if (scan.final >= MaxSequence) return {scan.final + 1, extended(UnknownScanCode)};
+        if (scan.final >= MaxSequence) {
+            return {scan.final + 1, extended(UnknownScanCode)};
+        }
         const std::string_view parameters = s.substr(2, scan.intermediatesAt - 2);
         const std::string_view intermediates =
             s.substr(scan.intermediatesAt, scan.final - scan.intermediatesAt);
         const char final = s[scan.final];
-        if (second == '[') return {scan.final + 1, csiKey(parameters, intermediates, final)};
-        if (!intermediates.empty()) return {scan.final + 1, extended(UnknownScanCode)};
+        if (second == '[') {
+            return {scan.final + 1, csiKey(parameters, intermediates, final)};
+        }
+        if (!intermediates.empty()) {
+            return {scan.final + 1, extended(UnknownScanCode)};
+        }
         return {scan.final + 1, ss3Key(parameters, final)};
     }
 
     // Alt and a key.
     const auto b = static_cast<std::uint8_t>(second);
-    if (b < 0x80) return {2, altKey(b)};
+    if (b < 0x80) {
+        return {2, altKey(b)};
+    }
     const Utf8Char c = decodeUtf8(s.substr(1));
-    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
+    if (c.status == Utf8Status::Incomplete && !timedOut) {
+        return {};
+    }
     return {1 + c.length, extended(UnknownScanCode)};
 }
 
 Decoded decodeFront(std::string_view s, bool timedOut) {
     const auto b = static_cast<std::uint8_t>(s[0]);
-    if (b == 0x1B) return decodeEscape(s, timedOut);
-    if (b == 0x7F) return {1, ordinary(8)};  // DEL is Backspace
-    if (b == 0x00) return {1, extended(3)};  // Ctrl+@, as on a PC
-    if (b < 0x80) return {1, ordinary(b)};
+    if (b == 0x1B) {
+        return decodeEscape(s, timedOut);
+    }
+    if (b == 0x7F) {
+        return {1, ordinary(8)};  // DEL is Backspace
+    }
+    if (b == 0x00) {
+        return {1, extended(3)};  // Ctrl+@, as on a PC
+    }
+    if (b < 0x80) {
+        return {1, ordinary(b)};
+    }
     const Utf8Char c = decodeUtf8(s);
-    if (c.status == Utf8Status::Incomplete && !timedOut) return {};
-    if (c.status != Utf8Status::Complete) return {c.length, extended(UnknownScanCode)};
+    if (c.status == Utf8Status::Incomplete && !timedOut) {
+        return {};
+    }
+    if (c.status != Utf8Status::Complete) {
+        return {c.length, extended(UnknownScanCode)};
+    }
     return {c.length, characterKey(c.codePoint)};
 }
 
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes) {
-    if (bytes.empty()) return;
+    if (bytes.empty()) {
+        return;
+    }
     silence_ = Duration::zero();
     held_.append(bytes);
     decodeHeld(false);
 }
 
 void KeyDecoder::elapse(Duration silence) {
-    if (!pending()) return;
+    if (!pending()) {
+        return;
+    }
     silence_ += silence;
-    if (silence_ < EscapeDelay) return;
-    skipping_ = Skipping::Nothing;  // the overlong sequence never ended; what comes next is new
+    if (silence_ < EscapeDelay) {
+        return;
+    }
+    skipping_ = SequenceSkip::Nothing;  // the overlong sequence never ended; what comes next is new
     decodeHeld(true);
 }
 
@@ -384,35 +456,47 @@ void KeyDecoder::skipOverlong() {
     std::size_t at = 0;
     for (; at < held_.size(); ++at) {
         const char c = held_[at];
-        if (skipping_ == Skipping::Parameters && c >= 0x30 && c <= 0x3F) continue;
-        if (c >= 0x20 && c <= 0x2F) {
-            skipping_ = Skipping::Intermediates;
+        if (skipping_ == SequenceSkip::Parameters && c >= 0x30 && c <= 0x3F) {
             continue;
         }
-        if (c >= 0x40 && c <= 0x7E) ++at;  // its final byte
-        skipping_ = Skipping::Nothing;
+        if (c >= 0x20 && c <= 0x2F) {
+            skipping_ = SequenceSkip::Intermediates;
+            continue;
+        }
+        if (c >= 0x40 && c <= 0x7E) {
+            ++at;  // its final byte
+        }
+        skipping_ = SequenceSkip::Nothing;
         break;
     }
     held_.erase(0, at);
 }
 
 void KeyDecoder::decodeHeld(bool timedOut) {
-    if (skipping_ != Skipping::Nothing) skipOverlong();
+    if (skipping_ != SequenceSkip::Nothing) {
+        skipOverlong();
+    }
     std::size_t at = 0;
     while (at < held_.size()) {
         Decoded next = decodeFront(std::string_view(held_).substr(at), timedOut);
-        if (next.consumed == 0) break;
+        if (next.consumed == 0) {
+            break;
+        }
         at += next.consumed;
-        if (!next.key.empty()) keys_.push_back(std::move(next.key));
-        if (next.skipRest != 0) {
+        if (!next.key.empty()) {
+            keys_.push_back(std::move(next.key));
+        }
+        if (next.skipRest != SequenceSkip::Nothing) {
             held_.erase(0, at);
             at = 0;
-            skipping_ = next.skipRest == 1 ? Skipping::Parameters : Skipping::Intermediates;
+            skipping_ = next.skipRest;
             skipOverlong();
         }
     }
     held_.erase(0, at);
-    if (!pending()) silence_ = Duration::zero();
+    if (!pending()) {
+        silence_ = Duration::zero();
+    }
 }
 
 }  // namespace cascadix

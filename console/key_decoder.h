@@ -16,12 +16,21 @@ namespace cascadix {
 // answers it like any other key it does not use.
 inline constexpr std::uint8_t UnknownScanCode = 0xFF;
 
+// Where the decoder is in skipping an overlong sequence: not at all, while
+// parameter bytes may still come, or once only intermediate bytes may come
+// before the final one.
+enum class SequenceSkip { Nothing, Parameters, Intermediates };
+
 class KeyDecoder {
   public:
     using Duration = std::chrono::steady_clock::duration;
 
     // How long an incomplete sequence (above all a lone ESC) may wait for its
-    // next byte before it stands for itself.
+    // next byte before it stands for itself.  A terminal sends the bytes of
+    // one key in one write, so they arrive within a millisecond or two even
+    // over SSH, where a whole key travels in one packet; a person cannot
+    // press Esc and then another key within 25 ms, and Esc still answers at
+    // once to the eye.
     static constexpr std::chrono::milliseconds EscapeDelay{25};
 
     // Bytes as read from the terminal, in any chunks.  Complete keys become
@@ -35,7 +44,7 @@ class KeyDecoder {
 
     // True while an incomplete sequence is held back, or the rest of an
     // overlong one is being skipped.
-    bool pending() const { return !held_.empty() || skipping_ != Skipping::Nothing; }
+    bool pending() const { return !held_.empty() || skipping_ != SequenceSkip::Nothing; }
     // Silence still needed before the held sequence is resolved (zero or more).
     Duration untilResolved() const;
 
@@ -51,12 +60,8 @@ class KeyDecoder {
     // one such sequence gives one key however the reads cut it.
     void skipOverlong();
 
-    // Where in an overlong sequence the skip is: parameter bytes may still
-    // come, or only intermediate bytes before the final one.
-    enum class Skipping { Nothing, Parameters, Intermediates };
-
     std::string held_;
-    Skipping skipping_ = Skipping::Nothing;
+    SequenceSkip skipping_ = SequenceSkip::Nothing;
     Duration silence_{};
     std::vector<std::string> keys_;
 };

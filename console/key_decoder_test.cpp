@@ -45,7 +45,9 @@ std::string printable(const std::vector<std::string>& keys) {
     std::string out;
     for (const auto& k : keys) {
         out += '[';
-        for (unsigned char c : k) out += std::to_string(c) + ' ';
+        for (unsigned char c : k) {
+            out += std::to_string(c) + ' ';
+        }
         out += ']';
     }
     return out;
@@ -106,12 +108,15 @@ TEST(KeyDecoder, FunctionKeysInXtermVt220AndLinuxForms) {
     const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E"};
     const int scan[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
     std::vector<Case> cases;
-    for (std::size_t i = 0; i < xterm.size(); ++i)
+    for (std::size_t i = 0; i < xterm.size(); ++i) {
         cases.push_back({"xterm F1-F4", {xterm[i]}, {ext(scan[i])}});
-    for (std::size_t i = 0; i < vt220.size(); ++i)
+    }
+    for (std::size_t i = 0; i < vt220.size(); ++i) {
         cases.push_back({"VT220 F1-F12", {vt220[i]}, {ext(scan[i])}});
-    for (std::size_t i = 0; i < linux.size(); ++i)
+    }
+    for (std::size_t i = 0; i < linux.size(); ++i) {
         cases.push_back({"Linux F1-F5", {linux[i]}, {ext(scan[i])}});
+    }
     cases.push_back({"Shift+F5", {"\x1b[15;2~"}, {ext(88)}});
     cases.push_back({"Ctrl+F1 xterm", {"\x1b[1;5P"}, {ext(94)}});
     cases.push_back({"Alt+F12", {"\x1b[24;3~"}, {ext(140)}});

@@ -38,20 +38,6 @@ struct ScreenPosition {
     friend constexpr bool operator==(ScreenPosition, ScreenPosition) = default;
 };
 
-// Key codes as pollKey delivers them.
-namespace keys {
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Tab = 9;
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t Esc = 27;
-inline constexpr std::uint8_t Space = 32;
-// Scan codes of extended keys, delivered after a 0 byte.
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t Down = 80;
-}  // namespace keys
-
 class TextScreen {
   public:
     static constexpr int Rows = 25;

@@ -28,24 +28,34 @@ struct Utf8Char {
 // values above U+10FFFF are invalid, as are a stray continuation byte and a
 // byte that cannot lead.  No bytes at all are an incomplete character.
 constexpr Utf8Char decodeUtf8(std::string_view bytes) {
-    if (bytes.empty()) return {};
+    if (bytes.empty()) {
+        return {};
+    }
     const auto lead = static_cast<std::uint8_t>(bytes[0]);
-    if (lead < 0x80) return {Utf8Status::Complete, 1, lead};
+    if (lead < 0x80) {
+        return {Utf8Status::Complete, 1, lead};
+    }
     // C0 and C1 could only start overlong forms, F5 and above only values
     // beyond U+10FFFF.
     const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
                                : lead >= 0xE0 && lead <= 0xEF ? 3
                                : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                               : 0;
-    if (length == 0) return {Utf8Status::Invalid, 1};
+    if (length == 0) {
+        return {Utf8Status::Invalid, 1};
+    }
     char32_t cp = lead & (0x7F >> length);
     std::size_t i = 1;
     for (; i < length && i < bytes.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if ((b & 0xC0) != 0x80) return {Utf8Status::Invalid, i};
+        if ((b & 0xC0) != 0x80) {
+            return {Utf8Status::Invalid, i};
+        }
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (i < length) return {Utf8Status::Incomplete, i};
+    if (i < length) {
+        return {Utf8Status::Incomplete, i};
+    }
     constexpr char32_t SmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < SmallestOfLength[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         return {Utf8Status::Invalid, length};

@@ -74,7 +74,9 @@ TEST(Utf8, DecodesTheFirstCharacterAndTellsItsLength) {
 
 TEST(Utf8, EncodesEveryCompleteCharacterToItsBytes) {
     for (const Case& c : Cases) {
-        if (c.status != Complete) continue;
+        if (c.status != Complete) {
+            continue;
+        }
         EXPECT_EQ(encodeUtf8(c.codePoint).view(), c.bytes.substr(0, c.length)) << c.name;
     }
 }

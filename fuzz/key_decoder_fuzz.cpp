@@ -1,6 +1,7 @@
 // libFuzzer target for the key decoder: arbitrary bytes, cut into arbitrary
 // chunks.  Every key is one character code or 0 and a scan code; the keys do
-// not depend on how the bytes were cut while no time passes; and once the escape delay has passed nothing is held back.
+// not depend on how the bytes were cut while no time passes; and once the escape delay has passed
+// nothing is held back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
