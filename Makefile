@@ -17,7 +17,7 @@ endif
 
 .PHONY: build run test build-deps test-deps clean
 .PHONY: install uninstall package
-.PHONY: fuzz bench
+.PHONY: fuzz bench format lint
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -68,6 +68,16 @@ bench: build
 	./$(BUILD_DIR)/bench/step_bytes_bench
 	./$(BUILD_DIR)/bench/program_loop_bench
 	./$(BUILD_DIR)/bench/program_session_bench
+
+# The code checks CI runs: the core's includes, the formatting and clang-tidy
+# (over the build's compile commands).  `make format` fixes the formatting.
+lint: build
+	@./tools/install-deps lint
+	./tools/lint $(BUILD_DIR)
+
+format:
+	@./tools/install-deps lint
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-sanitize build-fuzz
