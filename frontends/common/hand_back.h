@@ -26,8 +26,8 @@ class HandBack {
     }
 
     // Undoes the steps pushed after the first `keep`, newest first.  Each
-    // step is taken off the stack before it runs, so one interrupted by a
-    // signal whose handler hands back too is not run twice.
+    // step is taken off the stack before it runs, so that a step interrupted
+    // by a signal whose handler hands back too is not run twice.
     void unwindTo(std::size_t keep) noexcept {
         for (;;) {
             std::size_t n = count_.load();
@@ -37,7 +37,7 @@ class HandBack {
             if (!count_.compare_exchange_strong(n, n - 1)) {
                 continue;
             }
-            if (const Undo undo = steps_[n - 1].exchange(nullptr)) {
+            if (const Undo undo = steps_[n - 1].load()) {
                 undo();
             }
         }
