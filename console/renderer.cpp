@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <span>
+#include <vector>
 
 #include "cp437.h"
 
@@ -42,7 +43,42 @@ void appendCursorPosition(std::string& out, ScreenPosition to) {
     out += sequence::CursorPosition;
 }
 
+// "one row", "3 columns".
+std::string count(int n, std::string_view unit) {
+    std::string text = n == 1 ? std::string("one") : std::to_string(n);
+    text += ' ';
+    text += unit;
+    if (n != 1) {
+        text += 's';
+    }
+    return text;
+}
+
+// What to do about a terminal that is too small, most useful first.
+std::vector<std::string> noticeHints(TerminalSize size, bool insideTmux) {
+    const int rowsShort = TextScreen::Rows - size.rows;
+    const int columnsShort = TextScreen::Columns - size.columns;
+    std::vector<std::string> hints;
+    if (rowsShort > 0 && columnsShort > 0) {
+        hints.emplace_back("Enlarge the window to at least 80x25.");
+    } else if (rowsShort > 0) {
+        hints.push_back("Enlarge the window by " + count(rowsShort, "row") + ".");
+    } else {
+        hints.push_back("Widen the window by " + count(columnsShort, "column") + ".");
+    }
+    if (insideTmux && rowsShort == 1 && columnsShort <= 0) {
+        hints.emplace_back("tmux's status line takes a row;");
+        hints.emplace_back("tmux set status off hides it in this session.");
+    }
+    return hints;
+}
+
 }  // namespace
+
+void Renderer::setInsideTmux(bool inside) {
+    insideTmux_ = inside;
+    noticeFor_.reset();
+}
 
 void Renderer::invalidate() {
     shown_.invalidate();
@@ -162,16 +198,27 @@ void Renderer::renderNotice(TerminalSize size, std::string& out) {
     }
 
     const int top = std::max(0, (size.rows - static_cast<int>(shown.size())) / 2) + 1;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::string_view line =
-            shown[i].substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
+    auto centre = [&](std::string_view line, int row) {
         const int left = std::max(0, (size.columns - static_cast<int>(line.size())) / 2) + 1;
         out += sequence::Csi;
-        appendNumber(out, top + static_cast<int>(i));
+        appendNumber(out, row);
         out += ';';
         appendNumber(out, left);
         out += sequence::CursorPosition;
         out += line;
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        centre(shown[i].substr(0, static_cast<std::size_t>(std::max(size.columns, 1))),
+               top + static_cast<int>(i));
+    }
+    // The hints below, each only where it fits whole: a command cut short
+    // would mislead.
+    int row = top + static_cast<int>(shown.size());
+    for (const std::string& hint : noticeHints(size, insideTmux_)) {
+        if (row > size.rows || static_cast<int>(hint.size()) > size.columns) {
+            break;
+        }
+        centre(hint, row++);
     }
     cursor_.reset();
 }
@@ -224,6 +271,26 @@ void Renderer::render(const TextScreen& screen, int beeps, TerminalSize size, st
         renderCursor(screen, out);
     }
     out.append(static_cast<std::size_t>(std::max(beeps, 0)), sequence::Bell);
+}
+
+std::string handBackWithCursorStyle(int style) {
+    std::string out(sequence::Clear);
+    out += sequence::Csi;
+    appendNumber(out, style);
+    out += sequence::CursorStyle;
+    out += sequence::ShowCursor;
+    return out;
+}
+
+std::string resizeRequest(TerminalSize size) {
+    std::string out(sequence::Csi);
+    appendNumber(out, sequence::ResizeInCells);
+    out += ';';
+    appendNumber(out, size.rows);
+    out += ';';
+    appendNumber(out, size.columns);
+    out += sequence::WindowOperation;
+    return out;
 }
 
 std::string Renderer::render(const TextScreen& screen, int beeps, TerminalSize size) {

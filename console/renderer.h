@@ -33,6 +33,12 @@ inline constexpr char Bell = '\a';
 inline constexpr std::string_view Clear = "\x1b[0m\x1b[H\x1b[2J";
 inline constexpr std::string_view HandBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 inline constexpr std::string_view HandBackWithShape = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h";
+// Asks for the cursor style (DECRQSS for DECSCUSR); the answer is a device
+// control string that the key decoder hands out.
+inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
+inline constexpr std::string_view CursorStyle = " q";  // CSI style SP q
+inline constexpr char WindowOperation = 't';           // CSI 8 ; rows ; columns t resizes
+inline constexpr int ResizeInCells = 8;
 }  // namespace sequence
 
 struct TerminalSize {
@@ -46,6 +52,13 @@ struct TerminalSize {
     }
 };
 
+// The hand-back, with the cursor put back in the style the terminal reported
+// (the number of CSI style SP q) where HandBackWithShape would leave it in the
+// terminal's default.
+std::string handBackWithCursorStyle(int style);
+// Asks the terminal to make its window `size` cells large.
+std::string resizeRequest(TerminalSize size);
+
 // The output side of a terminal session.  Assumes output processing is off
 // (no newline translation) and that the terminal speaks UTF-8 and the usual
 // ANSI/xterm sequences.
@@ -57,6 +70,9 @@ class Renderer {
     // The terminal has been handed back (HandBackSequence sent): forget the
     // cursor's shape and visibility too.  For a suspend.
     void handedBack();
+    // The program runs inside tmux, whose status line takes a row of the
+    // window: the too-small notice says so when the terminal is a row short.
+    void setInsideTmux(bool inside);
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
     // BEL bytes.  Only cells that differ from what is shown are sent; the
@@ -84,6 +100,7 @@ class Renderer {
     std::optional<bool> cursorShown_;
     bool shapeSet_ = false;
     std::optional<TerminalSize> noticeFor_;  // size the notice was drawn for
+    bool insideTmux_ = false;
 };
 
 }  // namespace cascadix
