@@ -122,23 +122,28 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
 }
 
 TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
-    for (TerminalSize size :
-         {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3}}) {
-        const std::string notice = frame(size);
-        // Every line of text starts inside the terminal and fits in its width.
-        for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
-             at = notice.find("\x1b[", at + 1)) {
-            int row = 0, column = 0;
-            char final = 0;
-            if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
-                final == 'H') {
-                EXPECT_GE(row, 1);
-                EXPECT_LE(row, size.rows);
-                EXPECT_GE(column, 1);
-                const std::size_t textAt = notice.find('H', at) + 1;
-                const std::size_t textEnd = std::min(notice.find('\x1b', textAt), notice.size());
-                EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
-                    << size.columns;
+    for (const bool insideTmux : {false, true}) {
+        renderer.setInsideTmux(insideTmux);
+        for (TerminalSize size :
+             {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3},
+              TerminalSize{44, 24}, TerminalSize{80, 4}, TerminalSize{45, 24}}) {
+            const std::string notice = frame(size);
+            // Every line of text starts inside the terminal and fits in its width.
+            for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
+                 at = notice.find("\x1b[", at + 1)) {
+                int row = 0, column = 0;
+                char final = 0;
+                if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
+                    final == 'H') {
+                    EXPECT_GE(row, 1);
+                    EXPECT_LE(row, size.rows);
+                    EXPECT_GE(column, 1);
+                    const std::size_t textAt = notice.find('H', at) + 1;
+                    const std::size_t textEnd =
+                        std::min(notice.find('\x1b', textAt), notice.size());
+                    EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
+                        << size.columns;
+                }
             }
         }
     }
