@@ -5,6 +5,7 @@
 // in answering.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ const std::string TitlePrompt = "            Press: Esc key to Exit, any other k
 const std::string HelpLine =
     " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield";
 const std::string StyleRequest = "\x1bP$q q\x1b\\";
+
+// Whether the bytes ask the terminal for a window size (CSI 8 ; rows ; columns t).
+bool asksForASize(const std::string& bytes) {
+    static const std::regex Resize("\x1b\\[8;[0-9]+;[0-9]+t");
+    return std::regex_search(bytes, Resize);
+}
 
 bool showsTitle(PtySession& session) {
     return session.waitForText(25, TitlePrompt);
@@ -162,7 +169,7 @@ TEST(TerminalSize, AWindowOneRowShortIsAskedToGrowAndGetsItsSizeBack) {
         }
         const std::string start = session.output();
         if (c.request.empty()) {
-            EXPECT_EQ(start.find("\x1b[8;"), std::string::npos);
+            EXPECT_FALSE(asksForASize(start));
         } else {
             EXPECT_NE(start.find(c.request), std::string::npos);
         }
@@ -178,7 +185,7 @@ TEST(TerminalSize, AWindowOneRowShortIsAskedToGrowAndGetsItsSizeBack) {
         ASSERT_TRUE(session.waitExit().has_value());
         const std::string last = session.output().substr(before);
         if (c.giveBack.empty()) {
-            EXPECT_EQ(last.find("\x1b[8;"), std::string::npos);
+            EXPECT_FALSE(asksForASize(last));
         } else {
             EXPECT_NE(last.find(c.giveBack), std::string::npos);
         }
@@ -198,7 +205,7 @@ TEST(TerminalSize, ASizeTheUserChoseAfterGrowingStays) {
     const std::size_t before = session.output().size();
     session.send("\x1b");
     ASSERT_TRUE(session.waitExit().has_value());
-    EXPECT_EQ(session.output().find("\x1b[8;", before), std::string::npos);
+    EXPECT_FALSE(asksForASize(session.output().substr(before)));
 }
 
 }  // namespace
