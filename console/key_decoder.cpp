@@ -412,16 +412,16 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
         const SequenceScan scan = scanSequence(s, 2);
-        if (scan.broken) {
-            if (scan.brokenAt == 2) {
-                return {2, altKey(static_cast<std::uint8_t>(second))};
-            }
-            return {scan.brokenAt, extended(UnknownScanCode)};
-        }
         // Reports are dropped whole, however long and however they end.
         const std::string garbage = second == '[' && privateParameters(s.substr(2))
                                         ? std::string()
                                         : extended(UnknownScanCode);
+        if (scan.broken) {
+            if (scan.brokenAt == 2) {
+                return {2, altKey(static_cast<std::uint8_t>(second))};
+            }
+            return {scan.brokenAt, garbage};
+        }
         if (scan.final == std::string_view::npos) {
             if (s.size() >= MaxSequence) {
                 return {s.size(), garbage,

@@ -269,9 +269,7 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
          {"1$r2 q"}},
         {"answer after a silence", {30ms, styleAnswer, 30ms}, {}, {"1$r2 q"}},
         {"answer just after a lone Esc", {"\x1b", 30ms, styleAnswer}, {key(27)}, {"1$r2 q"}},
-        {"ESC inside a string cuts it and starts a key",
-         {"\x1bP1$r\x1b[Dx"},
-         {ext(75), key('x')}},
+        {"ESC inside a string cuts it and starts a key", {"\x1bP1$r\x1b[Dx"}, {ext(75), key('x')}},
         {"string cut short by silence", {"\x1bP1$r2", 30ms, "x"}, {key('x')}},
         {"Alt+Shift+P alone is still a key", {"\x1bP", 30ms}, {ext(25)}},
         {"overlong string skipped to its end",
@@ -294,19 +292,23 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
         {"terminal parameters", {"\x1b[2;1;1;112;112;1;0x"}, {}},
         {"focus in and out", {"\x1b[I", "q", "\x1b[O"}, {key('q')}},
         {"private sequence of another final", {"\x1b[?1u"}, {}},
+        {"report cut by a control byte", {"\x1b[?64;1\x03"}, {key(3)}},
+        {"overlong report cut by a byte after its intermediates",
+         {"\x1b[?64;" + std::string(30, '7') + "&&7c"},
+         {key('7'), key('c')}},
         {"F3 with modifiers is still a key", {"\x1b[1;5R", "\x1b[R"}, {ext(96), ext(61)}},
     });
 }
 
 TEST(KeyDecoder, CursorStyleFromTheAnswer) {
     struct StyleCase {
-        const char* body;
+        const char* body = "";
         std::optional<int> style;
     };
     const StyleCase cases[] = {
-        {"1$r2 q", 2},  {"1$r0 q", 0}, {"1$r q", 0},   {"0$r4 q", 4},  {"1$r6 q", 6},
-        {"0$r", {}},    {"1$r2 m", {}}, {"2$r2 q", {}}, {"1$rx q", {}}, {"", {}},
-        {"1$r123 q", {}},
+        {"1$r2 q", 2},  {"1$r0 q", 0}, {"1$r q", 0},     {"0$r4 q", 4},
+        {"1$r6 q", 6},  {"0$r", {}},   {"1$r2 m", {}},   {"2$r2 q", {}},
+        {"1$rx q", {}}, {"", {}},      {"1$r123 q", {}},
     };
     for (const StyleCase& c : cases) {
         EXPECT_EQ(cursorStyleReport(c.body), c.style) << c.body;

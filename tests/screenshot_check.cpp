@@ -39,7 +39,10 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<Pixel> pixels;
-    Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Pixel at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
 };
 
 std::optional<Image> readPpm(const std::string& path) {

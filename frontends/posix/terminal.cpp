@@ -222,6 +222,9 @@ std::optional<std::string_view> Terminal::unusableReason() {
 
 Terminal::Terminal(bool insideTmux) {
     renderer_.setInsideTmux(insideTmux);
+    // What an earlier terminal answered or was asked does not carry over.
+    gStyledHandBackLength = 0;
+    gSizeBackLength = 0;
     if (auto reason = unusableReason()) {
         throw std::system_error(ENOTTY, std::generic_category(), std::string(*reason));
     }
