@@ -3,6 +3,7 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <span>
 
@@ -47,12 +48,12 @@ void appendCursorPosition(std::string& out, ScreenPosition to) {
 void Renderer::invalidate() {
     shown_.invalidate();
     noticeFor_.reset();
+    pen_.reset();
+    cursor_.reset();
 }
 
 void Renderer::handedBack() {
     invalidate();
-    pen_.reset();
-    cursor_.reset();
     cursorShown_.reset();
     shapeSet_ = false;
 }
@@ -63,6 +64,35 @@ void Renderer::clearTerminal(std::string& out) {
     out += sequence::Clear;
     pen_.reset();
     cursor_ = ScreenPosition{1, 1};
+}
+
+// A new picture starts from an erased display, so that no trace of the old
+// one is left beside the cells drawn (some terminals leave the overhanging
+// edges of a glyph on a neighbour that is not written again), and only the
+// cells that are not blank are sent.  The erase takes the pen's background,
+// so it is done in the colours most blanks need.  Beyond an 80x25 screen the
+// terminal must stay in its own colours: there it is erased in those, and
+// every cell is drawn.
+void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& out) {
+    if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows}) {
+        clearTerminal(out);
+        shown_.invalidate();
+        return;
+    }
+    std::array<int, 256> blanks{};  // by attribute: foreground * 16 + background
+    for (const Cell& cell : screen.cells()) {
+        const ShownCell shown = shownForm(cell);
+        if (shown.character == ' ') {
+            ++blanks[shown.attribute.foreground * 16U + shown.attribute.background];
+        }
+    }
+    const auto most =
+        static_cast<unsigned>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    const CellAttribute blank{static_cast<std::uint8_t>(most / 16),
+                              static_cast<std::uint8_t>(most % 16)};
+    setPen(blank, out);
+    out += sequence::EraseDisplay;
+    shown_.fill({' ', blank});
 }
 
 void Renderer::setPen(CellAttribute a, std::string& out) {
@@ -202,9 +232,13 @@ void Renderer::render(const TextScreen& screen, int beeps, TerminalSize size, st
         shown_.invalidate();
     } else {
         noticeFor_.reset();
+        const bool newPicture = clearsSeen_ != screen.clearCount();
+        clearsSeen_ = screen.clearCount();
         if (!shown_.valid()) {
-            clearTerminal(out);
             cursorShown_.reset();
+        }
+        if (!shown_.valid() || newPicture) {
+            erase(screen, size, out);
         }
         for (const ChangedRun& run : shown_.update(screen)) {
             moveTo({run.row, run.first}, out);

@@ -3,6 +3,7 @@
 // sent (cells, colours, cursor) and returns bytes; the front end writes them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,8 @@ struct TerminalSize {
 // ANSI/xterm sequences.
 class Renderer {
   public:
-    // Forget what the terminal shows; the next frame repaints everything.
-    // For the start, and after a resize.
+    // Forget what the terminal shows, its colours and where its cursor is;
+    // the next frame repaints everything.  For the start, and after a resize.
     void invalidate();
     // The terminal has been handed back (HandBackSequence sent): forget the
     // cursor's shape and visibility too.  For a suspend.
@@ -73,6 +74,7 @@ class Renderer {
 
   private:
     void clearTerminal(std::string& out);
+    void erase(const TextScreen& screen, TerminalSize size, std::string& out);
     void renderNotice(TerminalSize size, std::string& out);
     void renderCursor(const TextScreen& screen, std::string& out);
     void moveTo(ScreenPosition to, std::string& out);
@@ -83,7 +85,8 @@ class Renderer {
     std::optional<ScreenPosition> cursor_;  // unknown after column 80
     std::optional<bool> cursorShown_;
     bool shapeSet_ = false;
-    std::optional<TerminalSize> noticeFor_;  // size the notice was drawn for
+    std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
+    std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
 };
 
 }  // namespace cascadix

@@ -36,15 +36,50 @@ class RendererTest : public ::testing::Test {
     std::string first;
 };
 
-TEST_F(RendererTest, FirstFrameClearsAndPaintsEveryCellInExplicitColours) {
-    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
-    // 2000 blanks, one colour setting, no moves: the cells follow each other
-    // except after column 80.
-    EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 2000);
-    EXPECT_NE(first.find("\x1b[?25l"), std::string::npos) << "cursor hidden";
-    EXPECT_EQ(std::count(first.begin(), first.end(), 'm'), 2) << "reset, then one colour setting";
+TEST_F(RendererTest, FirstFrameErasesInTheColoursOfTheBlanks) {
+    // A blank screen in Normal: one erase in explicit colours, no cell.
+    EXPECT_EQ(first, "\x1b[0;37;40m\x1b[2J\x1b[?25l");
 }
 
+TEST(RendererLargerTerminal, FirstFrameClearsInTheTerminalsColoursAndPaintsEveryCell) {
+    // Beyond 80x25 the terminal keeps its own colours, so no erase in ours.
+    TextScreen screen;
+    screen.clearScreen();
+    Renderer renderer;
+    const std::string first = renderer.render(screen, 0, {100, 30});
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
+    EXPECT_EQ(first.find("\x1b[2J", 8), std::string::npos);
+    // Every one of the 2000 cells is sent: as a glyph or repeated.
+    std::size_t cells = 0;
+    for (std::size_t at = 0; at < first.size(); ++at) {
+        int repeat = 0;
+        if (first[at] == ' ') {
+            ++cells;
+        } else if (std::sscanf(first.c_str() + at, "\x1b[%db", &repeat) == 1 &&
+                   first.find('b', at) < first.find('H', at)) {
+            cells += static_cast<std::size_t>(repeat);
+        }
+    }
+    EXPECT_EQ(cells, 2000u);
+}
+
+TEST_F(RendererTest, NewPictureIsErasedFirstThenOnlyItsNonBlankCellsAreSent) {
+    put(3, 3, "old");
+    put(20, 70, "text", Reverse);
+    put(21, 1, "x");
+    frame();
+    // A new picture: cleared, mostly blank in Reverse, two cells in Normal.
+    screen.setAttribute(Reverse);
+    screen.clearScreen();
+    put(1, 1, "n ");
+    EXPECT_EQ(frame(), "\x1b[30;47m\x1b[2J\x1b[H\x1b[37;40mn ");
+    // The same picture drawn again after a clear still erases once: the old
+    // picture's cells may have left traces the erase removes.
+    screen.setAttribute(Reverse);
+    screen.clearScreen();
+    put(1, 1, "n ");
+    EXPECT_EQ(frame(), "\x1b[30;47m\x1b[2J\r\x1b[37;40mn ");
+}
 TEST_F(RendererTest, UnchangedFrameSendsNothing) {
     EXPECT_EQ(frame(), "");
     // Changes that leave the terminal's picture as it is send nothing either.
@@ -146,7 +181,7 @@ TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
 
 TEST_F(RendererTest, InvalidateRepaintsEverything) {
     renderer.invalidate();
-    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first) << "colours and cursor forgotten too";
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
@@ -158,7 +193,7 @@ TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
     renderer.handedBack();
     EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     const std::string again = frame();
-    EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[2J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;
 }
 

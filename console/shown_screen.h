@@ -44,6 +44,11 @@ class ShownScreen {
     // Forget what the display shows: the next update changes every cell.
     void invalidate() { valid_ = false; }
     bool valid() const { return valid_; }
+    // The display has been erased to `blank` in every cell.
+    void fill(ShownCell blank) {
+        cells_.fill(blank);
+        valid_ = true;
+    }
 
     const ShownCell& at(int row, int column) const {
         return cells_[TextScreen::cellIndex(row, column)];
