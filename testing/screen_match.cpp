@@ -22,15 +22,15 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
             if (shown.text != glyph) {
                 return "glyph \"" + shown.text + "\", expected \"" + glyph + "\"" + at(r, c);
             }
-            if (shown.reverse) {
-                return "reverse-video flag" + at(r, c);
-            }
-            if (shown.background != cell.attribute.background) {
-                return "background " + std::to_string(shown.background) + ", expected " +
+            // What counts is what the user sees, reverse video or not.
+            const int background = shown.shownBackground();
+            const int foreground = shown.shownForeground();
+            if (background != cell.attribute.background) {
+                return "background " + std::to_string(background) + ", expected " +
                        std::to_string(cell.attribute.background) + at(r, c);
             }
-            if (!hidden && shown.foreground != cell.attribute.foreground) {
-                return "foreground " + std::to_string(shown.foreground) + ", expected " +
+            if (!hidden && foreground != cell.attribute.foreground) {
+                return "foreground " + std::to_string(foreground) + ", expected " +
                        std::to_string(cell.attribute.foreground) + at(r, c);
             }
         }

@@ -1,6 +1,6 @@
 // Does the emulated terminal show what a screen model holds?  Every cell's
-// glyph and colours (a Hidden cell must show as a blank), the blank terminal
-// beyond the 80x25 screen, the cursor and the bells.
+// glyph and the colours it shows (a Hidden cell must show as a blank), the
+// blank terminal beyond the 80x25 screen, the cursor and the bells.
 #pragma once
 
 #include <string>
