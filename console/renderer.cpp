@@ -481,9 +481,12 @@ void Renderer::planRow(std::span<const ChangedRun> runs, std::size_t index, Term
     const auto at = [states](int column, std::size_t pen) {
         return static_cast<std::size_t>(column) * states + pen;
     };
-    cost_.assign(PlanWidth * states, Never);
+    // Only the columns this row's plan may reach are cleared; their back
+    // pointers are written whenever they are reached.
+    cost_.resize(PlanWidth * states);
+    std::fill(cost_.begin() + static_cast<std::ptrdiff_t>(at(row.from, 0)),
+              cost_.begin() + static_cast<std::ptrdiff_t>(at(row.last + 2, 0)), Never);
     Back* back = &back_[index * PlanWidth * states];
-    std::fill(back, back + PlanWidth * states, Back{});
 
     // Which columns change, the next change from each column, and where the
     // stretch of cells equal to each one ends.
