@@ -444,8 +444,10 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
                         for (const int q : *showingAt[static_cast<std::size_t>(c)]) {
                             reach(c + 1, q, 1, here + change(p, q) + glyph);
                         }
-                        // Repeat the glyph just written.
-                        if (wrote == 1 && p != unknownPen) {
+                        // Repeat the glyph just written, if it is one byte:
+                        // tmux repeats no other.
+                        if (wrote == 1 && p != unknownPen &&
+                            glyphUtf8(cellAt(c - 1).character).size() == 1) {
                             const Cell previous = cellAt(c - 1);
                             for (int to = c; to <= Columns && cellAt(to) == previous; ++to) {
                                 reach(to + 1, p, 0, here + repeatBytes(to - c + 1));

@@ -21,9 +21,9 @@ struct OptimumRules {
 // bottom, and the cheapest way is searched over every column the cursor can
 // be at and every pen the terminal can hold: cursor moves (CUP in its short
 // forms, CHA, VPA, CUF, CUB, CUD, CUU, CR, LF, BS), unchanged cells written
-// again, REP right after a glyph, SGR with any of its parameters (colours,
-// reverse video, reset).  The pen and the cursor carry over from frame to
-// frame, over every way the earlier frames may have ended.
+// again, REP right after a glyph of one byte (tmux repeats no other), SGR
+// with any of its parameters (colours, reverse video, reset).  The pen and the cursor carry over
+// from frame to frame, over every way the earlier frames may have ended.
 class ByteOptimum {
   public:
     explicit ByteOptimum(OptimumRules rules = {});

@@ -263,10 +263,17 @@ void appendMove(const MovePlan& plan, TerminalCursor from, ScreenPosition to, st
     }
 }
 
+// REP repeats only a glyph of one byte: tmux repeats no other.
+bool repeatable(std::string_view glyph) {
+    return glyph.size() == 1;
+}
+
 // `count` cells of one glyph: the glyph, then the rest sent again or
 // repeated with REP, whichever is shorter.
 int repeatedBytes(int glyphBytes, int count) {
-    return glyphBytes + (count == 1 ? 0 : std::min((count - 1) * glyphBytes, csiBytes(count - 1)));
+    const int again = (count - 1) * glyphBytes;
+    return glyphBytes +
+           (count == 1 || glyphBytes != 1 ? again : std::min(again, csiBytes(count - 1)));
 }
 
 int attributeKey(CellAttribute a) {
@@ -607,7 +614,7 @@ void Renderer::sendPlan(std::string& out) {
         const std::string_view glyph = glyphUtf8(shown_.at(action->row, action->first).character);
         const int more = action->last - action->first;
         out += glyph;
-        if (more > 0 && more * static_cast<int>(glyph.size()) <= csiBytes(more)) {
+        if (more > 0 && (!repeatable(glyph) || more <= csiBytes(more))) {
             for (int i = 0; i < more; ++i) {
                 out += glyph;
             }

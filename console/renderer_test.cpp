@@ -167,18 +167,19 @@ TEST_F(RendererTest, AfterTheLastColumnTheNextMoveStartsWithACarriageReturn) {
     EXPECT_EQ(frame(), "\x1b[2;80Hx\r\ny");
 }
 
-// Equal cells: the glyph, then the rest again or REP, whichever is shorter.
+// Equal cells: the glyph, then the rest again or REP, whichever is shorter;
+// REP only of a glyph of one byte, as tmux repeats no other.
 struct RepeatCase {
     std::string_view text;
     std::string_view bytes;
 };
 constexpr RepeatCase RepeatCases[] = {
-    {"xx", "xx"},                                // x (1), not REP (3)
-    {"xxxx", "xxxx"},                            // three more (3), not REP (4)
-    {"xxxxx", "xxxxx"},                          // a tie with REP: the glyphs
-    {"xxxxxx", "x\x1b[5b"},                      // REP (4), not five more
-    {"───", "\xe2\x94\x80\x1b[2b"},              // REP (4), not two glyphs (6)
-    {"──────────────", "\xe2\x94\x80\x1b[13b"},  // REP (5)
+    {"xx", "xx"},                                     // x (1), not REP (3)
+    {"xxxx", "xxxx"},                                 // three more (3), not REP (4)
+    {"xxxxx", "xxxxx"},                               // a tie with REP: the glyphs
+    {"xxxxxx", "x\x1b[5b"},                           // REP (4), not five more
+    {"───", "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},  // no REP of a glyph of more bytes
+    {"xxxxxxxxxxxxxxxxxxxx", "x\x1b[19b"},            // REP (5), not 19 more
     {"ab", "ab"},
 };
 

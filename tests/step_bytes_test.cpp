@@ -86,8 +86,8 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     // Deterministic: a change that sends more (or fewer) bytes shows here.
     // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
     // 31341 and 898.
-    EXPECT_EQ(frames[0].bytes.size(), 1566u) << "title";
-    EXPECT_EQ(frames[1].bytes.size(), 1361u) << "main screen built";
+    EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
+    EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
     EXPECT_EQ(walk, 19944u) << "126 steps";
     EXPECT_EQ(largest, 401u) << "largest step: the count reset";
 }
