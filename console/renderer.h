@@ -91,9 +91,12 @@ class Renderer {
     void handedBack();
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
-    // BEL bytes.  Only cells that differ from what is shown are sent; the
-    // colours and cursor position are sent only when they change.  A terminal
-    // smaller than 80x25 gets a short centred notice instead, once per size.
+    // BEL bytes.  Only cells that differ from what is shown are sent (with
+    // unchanged ones between where that is shorter than a move), in the
+    // fewest bytes the planned moves, colour changes and repeats allow.  A
+    // model cleared since the last frame is a new picture: the terminal is
+    // erased first.  A terminal smaller than 80x25 gets a short centred
+    // notice instead, once per size.
     void render(const TextScreen& screen, int beeps, TerminalSize size, std::string& out);
     std::string render(const TextScreen& screen, int beeps, TerminalSize size);
 
