@@ -176,7 +176,8 @@ class MoveTable {
         for (const std::string& row : counts(Rows)) {
             for (const std::string& column : counts(Columns)) {
                 for (const std::string& move :
-                     {controlSequence(row + ";" + column, 'H'), controlSequence(row, 'H')}) {
+                     {controlSequence(std::string(row).append(";").append(column), 'H'),
+                      controlSequence(row, 'H')}) {
                     const Place to = simulate({Rows / 2, Columns / 2}, move);
                     if (to.valid) {
                         keep(absolute_[to.row][to.column], move);
@@ -210,8 +211,8 @@ class MoveTable {
 };
 
 const MoveTable& moves() {
-    static const MoveTable table;
-    return table;
+    static const MoveTable Table;
+    return Table;
 }
 
 // ---- The pen --------------------------------------------------------------
@@ -337,13 +338,16 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
             const Pen& t = pens_[static_cast<std::size_t>(to)];
             const Pen f =
                 from == unknownPen ? Pen{0, 0, false} : pens_[static_cast<std::size_t>(from)];
-            changes[static_cast<std::size_t>(from * pens + to)] =
+            changes[(static_cast<std::size_t>(from) * static_cast<std::size_t>(pens)) +
+                    static_cast<std::size_t>(to)] =
                 penBytes(f.foreground, f.background, f.reverse, from != unknownPen, t.foreground,
                          t.background, t.reverse);
         }
     }
     const auto change = [&](int from, int to) {
-        return changes[static_cast<std::size_t>((from < 0 ? unknownPen : from) * pens + to)];
+        return changes[(static_cast<std::size_t>(from < 0 ? unknownPen : from) *
+                        static_cast<std::size_t>(pens)) +
+                       static_cast<std::size_t>(to)];
     };
     const auto shows = [&](int pen, const Cell& cell) {
         const Pen& p = pens_[static_cast<std::size_t>(pen)];
@@ -370,6 +374,7 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
         for (const int p : erasePens) {
             const Pen& pen = pens_[static_cast<std::size_t>(p)];
             std::vector<End> erased;
+            erased.reserve(starts.size());
             for (const End& start : starts) {
                 erased.push_back({start.row, start.column, p,
                                   start.bytes + change(start.pen, p) + 4});  // ESC [ 2 J
@@ -414,7 +419,10 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
             const int states = pens + 1;
             std::vector<long> cost(static_cast<std::size_t>((PastEnd + 1) * states * 2), Never);
             const auto at = [&](int c, int p, int wrote) {
-                return static_cast<std::size_t>((c * states + p) * 2 + wrote);
+                return (((static_cast<std::size_t>(c) * static_cast<std::size_t>(states)) +
+                         static_cast<std::size_t>(p)) *
+                        2) +
+                       static_cast<std::size_t>(wrote);
             };
             const auto reach = [&](int c, int p, int wrote, long bytes) {
                 long& slot = cost[at(c, p, wrote)];

@@ -30,45 +30,45 @@ class ProgramInTmux : public ::testing::Test {
         if (::access(TMUX_PROGRAM, X_OK) != 0) {
             GTEST_SKIP() << "tmux is not installed (tools/install-deps tmux)";
         }
-        socket_ = "cascadix-test-" + std::to_string(::getpid());
-        config_ = ::testing::TempDir() + socket_ + ".conf";
+        socketName = "cascadix-test-" + std::to_string(::getpid());
+        configFile = ::testing::TempDir() + socketName + ".conf";
         // No status line, so that the pane is the whole 80x25 terminal.
-        std::ofstream(config_)
+        std::ofstream(configFile)
             << "set -g status off\nset -g default-terminal screen\nset -sg escape-time 10\n";
         SpawnOptions options;
         options.environment = {"LANG=C", "LC_ALL=C", "TERM=screen", "PATH=/usr/bin:/bin",
                                "TMUX_TMPDIR=" + ::testing::TempDir()};
-        session_ = std::make_unique<PtySession>(
+        session = std::make_unique<PtySession>(
             TMUX_PROGRAM,
-            std::vector<std::string>{"-u", "-L", socket_, "-f", config_, "new-session",
+            std::vector<std::string>{"-u", "-L", socketName, "-f", configFile, "new-session",
                                      CASCADIX_PROGRAM},
             options);
     }
     void TearDown() override {
-        if (!socket_.empty()) {
+        if (!socketName.empty()) {
             const std::string kill =
-                std::string(TMUX_PROGRAM) + " -L " + socket_ + " kill-server >/dev/null 2>&1";
+                std::string(TMUX_PROGRAM) + " -L " + socketName + " kill-server >/dev/null 2>&1";
             [[maybe_unused]] const int ignored = std::system(kill.c_str());
-            std::remove(config_.c_str());
+            std::remove(configFile.c_str());
         }
     }
 
     // Sends `typed` and waits until the terminal shows the model after `keys`.
     std::string typeAndCompare(const std::string& typed, const Keys& keys) {
-        session_->send(typed);
+        session->send(typed);
         const TextScreen model = modelAfter(keys);
         const auto shows = [&](const EmulatedTerminal& t) {
             return firstDifference(t, model, {.cursorShape = false}).empty();
         };
-        if (session_->waitFor(shows)) {
+        if (session->waitFor(shows)) {
             return {};
         }
-        return firstDifference(session_->screen(), model, {.cursorShape = false});
+        return firstDifference(session->screen(), model, {.cursorShape = false});
     }
 
-    std::string socket_;
-    std::string config_;
-    std::unique_ptr<PtySession> session_;
+    std::string socketName;
+    std::string configFile;
+    std::unique_ptr<PtySession> session;
 };
 
 TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
@@ -101,8 +101,8 @@ TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
     ASSERT_EQ(typeAndCompare("x", keys), "") << "main screen again";
     keys.push_back(key::Esc.code);
     ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "the title again";
-    session_->send(key::Esc.sent);
-    EXPECT_TRUE(session_->waitExit().has_value()) << "tmux ends with the program";
+    session->send(key::Esc.sent);
+    EXPECT_TRUE(session->waitExit().has_value()) << "tmux ends with the program";
 }
 
 }  // namespace
