@@ -13,6 +13,7 @@
 #include "emulated_terminal.h"
 #include "greedy_bound.h"
 #include "in_memory_run.h"
+#include "renderer.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -109,6 +110,38 @@ TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
     EXPECT_GE(sent, optimum.total());
     EXPECT_LE(static_cast<double>(sent), 1.05 * static_cast<double>(optimum.total()));
     RecordProperty("optimum", static_cast<int>(optimum.total()));
+}
+
+// The optimum itself, and the renderer beside it, on frames small enough to
+// count by hand.
+TEST(StepBytes, OptimumAndRendererCountedByHand) {
+    TextScreen screen;
+    screen.clearScreen();
+    bench::ByteOptimum optimum;
+    Renderer renderer;
+    struct Frame {
+        ScreenPosition at;
+        CellAttribute attribute;
+        std::string_view text;
+        std::string_view bytes;  // what the renderer sends
+        std::size_t total;       // the optimum after the frame
+    };
+    const Frame frames[] = {
+        // ESC[0;37;40m ESC[2J ESC[?25l: an erase, blank, cursor hidden.
+        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[2J\x1b[?25l", 20},
+        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 28},               // CUP, the cursor not known
+        {{5, 12}, Normal, "y", " y", 30},                        // the blank between again
+        {{5, 13}, Reverse, "z", "\x1b[7mz", 35},                 // reverse video over 37;40
+        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 47},  // LF CR, REP
+    };
+    for (const Frame& frame : frames) {
+        screen.setPosition(frame.at.row, frame.at.column, false);
+        screen.setAttribute(frame.attribute);
+        screen.writeText(frame.text);
+        EXPECT_EQ(renderer.render(screen, 0, {80, 25}), frame.bytes) << frame.text;
+        optimum.addFrame(screen, frame.text.empty(), 0);
+        EXPECT_EQ(optimum.total(), frame.total) << frame.text;
+    }
 }
 
 // The bound itself, on screens small enough to count by hand.
