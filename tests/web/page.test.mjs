@@ -302,6 +302,52 @@ describe('pictures', () => {
     }, [actualPng.toString('base64'), referencePng.toString('base64')]);
   }
 
+  // Lines that run across cells on the title screen, as (row, first column,
+  // last column) or (column, first row, last row), with the strokes each has
+  // and how far beyond its ends it goes on (a pixel into the corner or
+  // junction glyph it meets there): every stroke must be lit without a break.
+  const Spans = [
+    ['the single line of row 18', 'across', 18, 7, 72, 1, 1],
+    ['the double line of row 1', 'across', 1, 11, 68, 2, 1],
+    ['the double line of column 10', 'down', 10, 2, 13, 2, 1],
+    ['the half blocks of row 12', 'across', 12, 15, 22, 1, 0],
+  ];
+
+  test('line and block glyphs join across cells at every size', async () => {
+    const sizes = [[1, 1000, 600], [1, 731, 467], [1.25, 1000, 600], [1.5, 853, 533], [2, 1280, 800],
+      [3, 640, 360]];
+    for (const [deviceScaleFactor, width, height] of sizes) {
+      const { context, page } = await openPage(browser, { viewport: { width, height }, deviceScaleFactor });
+      await settle(page);
+      const lit = await page.evaluate((spans) => {
+        const canvas = document.getElementById('screen');
+        const { width: w, height: h } = window.cascadixPage.cellSize;
+        const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        const on = (x, y) => image.data[(y * canvas.width + x) * 4] > 128;
+        return spans.map(([, direction, at, first, last, , beyond]) => {
+          // How many lines of pixels run unbroken along the span.
+          const [from, to, across] = direction === 'across'
+            ? [(first - 1) * w - beyond, last * w - 1 + beyond, [(at - 1) * h, at * h]]
+            : [(first - 1) * h - beyond, last * h - 1 + beyond, [(at - 1) * w, at * w]];
+          let unbroken = 0;
+          for (let a = across[0]; a < across[1]; ++a) {
+            let whole = true;
+            for (let b = from; b <= to && whole; ++b) {
+              whole = direction === 'across' ? on(b, a) : on(a, b);
+            }
+            unbroken += whole ? 1 : 0;
+          }
+          return unbroken;
+        });
+      }, Spans);
+      for (const [i, [label, , , , , strokes]] of Spans.entries()) {
+        const size = `${width}x${height} at ${deviceScaleFactor}`;
+        assert.ok(lit[i] >= strokes, `${label}, ${size}: ${lit[i]} unbroken lines of pixels`);
+      }
+      await context.close();
+    }
+  });
+
   test('the title and step 10 look as their reference pictures', async () => {
     const { context, page } = await openPage(browser, { viewport: { width: 1000, height: 600 } });
     const shots = [['title.png', 0], ['step10.png', 11]];
