@@ -324,6 +324,10 @@
   }
 
   window.addEventListener('keydown', (event) => {
+    // A button that has the focus (from Tab) is pressed with Enter or Space.
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
+      return;
+    }
     const codes = program && keyCodes(event);
     if (!codes) { return; }
     event.preventDefault();

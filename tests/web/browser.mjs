@@ -35,27 +35,28 @@ export function launchBrowser() {
 }
 
 // A fresh context (viewport, pixel ratio, touch) with the page loaded and its
-// title screen painted.  Any request beyond the page itself fails the test
-// through `requests`.
+// title screen painted: from file:// with the network off, or from `url`.
+// Any request beyond the page itself is refused and listed in `requests`.
 export async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport ?? { width: 1280, height: 800 },
     deviceScaleFactor: options.deviceScaleFactor ?? 1,
     hasTouch: options.hasTouch ?? false,
     isMobile: options.isMobile ?? false,
-    offline: true,
+    offline: !options.url,
   });
+  const url = options.url ?? pageUrl;
   const requests = [];
   await context.route('**/*', (route) => {
-    const url = route.request().url();
-    if (url === pageUrl) { return route.continue(); }
-    requests.push(url);
+    if (route.request().url() === url) { return route.continue(); }
+    requests.push(route.request().url());
     return route.abort();
   });
+  if (options.initScript) { await context.addInitScript(options.initScript); }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForFunction(() => window.cascadixPage?.ready);
   return { context, page, requests, errors };
 }

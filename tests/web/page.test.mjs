@@ -5,6 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
@@ -69,6 +70,28 @@ describe('keyboard', () => {
     await context.close();
   });
 
+  test('served by a web server, the page works the same and takes the focus', async () => {
+    const html = readFileSync(pagePath);
+    const server = createServer((request, response) => {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' }).end(html);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      const url = `http://127.0.0.1:${server.address().port}/cascadix.html`;
+      const { context, page, requests, errors } = await openPage(browser, { url });
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      assertScreen(await shownScreen(page), Title, 'the title');
+      await press(page, 'Enter');
+      await press(page, 'ArrowRight', 10);
+      assertScreen(await shownScreen(page), Step10, 'step 10');
+      assert.deepEqual(requests, []);
+      assert.deepEqual(errors, []);
+      await context.close();
+    } finally {
+      server.close();
+    }
+  });
+
   test('a held-down key repeats, and the browser acts on none of the program\'s keys', async () => {
     const { context, page } = await openPage(browser, { viewport: { width: 800, height: 400 } });
     await page.evaluate(() => {
@@ -89,8 +112,24 @@ describe('keyboard', () => {
     await context.close();
   });
 
-  test('a key that is no command beeps once and changes nothing', async () => {
-    const { context, page } = await openPage(browser);
+  // Counts the audio contexts made, the tones started and the flashes shown.
+  const countBells = () => {
+    window.bells = { contexts: 0, tones: 0, flashes: 0 };
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...args) { super(...args); window.bells.contexts += 1; }
+    };
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) { window.bells.tones += 1; return start.apply(this, args); };
+    new MutationObserver((changes) => {
+      if (changes.some((c) => c.target.classList.contains('flash'))) { window.bells.flashes += 1; }
+    }).observe(document, { subtree: true, attributeFilter: ['class'] });
+  };
+
+  test('a key that is no command beeps once, with a tone and a flash, and changes nothing', async () => {
+    const { context, page } = await openPage(browser, { initScript: countBells });
+    const bells = () => page.evaluate(() => window.bells);
+    assert.deepEqual(await bells(), { contexts: 0, tones: 0, flashes: 0 }, 'no sound before a key');
     await press(page, 'x');
     await settle(page);
     assert.equal(await beeps(page), 0);
@@ -99,6 +138,7 @@ describe('keyboard', () => {
       await press(page, key);
       await settle(page);
       assert.equal(await beeps(page), n + 1, key);
+      assert.deepEqual(await bells(), { contexts: 1, tones: n + 1, flashes: n + 1 }, key);
     }
     assertScreen(await shownScreen(page), Step0, 'after the wrong keys');
     // The wrap beeps too.
