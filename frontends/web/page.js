@@ -70,6 +70,7 @@
   let state = 'title';
   let size = null;
   let framePending = false;
+  let keysSinceFrame = false;
   let announced = '';
   let audio = null;
 
@@ -226,7 +227,9 @@
     }
     const beeps = program._cascadixTakeBeeps();
     if (beeps > 0) { bell(beeps); }
-    showState(runCount > 0);
+    // A repaint after a resize is no step, and says nothing new.
+    showState(runCount > 0 && keysSinceFrame);
+    keysSinceFrame = false;
     page.frames += 1;
     if (!page.ready && state === 'title') {
       page.ready = true;
@@ -320,6 +323,7 @@
       program._cascadixKey(code, scanCode);
     }
     state = State[program._cascadixState()];
+    keysSinceFrame = true;
     requestFrame();
   }
 

@@ -314,6 +314,9 @@ describe('accessibility', () => {
     await press(page, 'q');
     await settle(page);
     assert.equal(await live.textContent(), wrong, 'a beep announces nothing new');
+    await page.setViewportSize({ width: 900, height: 500 });
+    await settle(page);
+    assert.equal(await live.textContent(), wrong, 'a resize announces nothing new');
     await context.close();
   });
 });
