@@ -230,10 +230,12 @@ describe('scaling', () => {
     assert.ok(Math.abs((screen.right - screen.left) * g.ratio - g.canvas.width) < 0.01, `${label}: one canvas pixel a device pixel`);
     assert.ok(Math.abs(Math.round(screen.left * g.ratio) - screen.left * g.ratio) < 0.01, `${label}: whole pixel left`);
     assert.ok(Math.abs(cell.width / cell.height - 9 / 16) < 0.05, `${label}: the cells keep their shape`);
-    // It fills the window in one direction: within a cell of the room.
-    const fills = g.window.width * g.ratio - g.canvas.width < 81 * 2 ||
-      screen.bottom >= Math.min(...g.buttons.map((b) => b.top)) - (cell.height * 25) / 25 - 20;
-    assert.ok(fills, `${label}: the screen fills the window`);
+    // It fills the room above the buttons in one direction, short of it by
+    // less than what rounding to whole pixels per cell takes: a pixel a
+    // column across, or three a row down (the height follows the width).
+    const room = { width: g.window.width * g.ratio, height: Math.min(...g.buttons.map((b) => b.top)) * g.ratio };
+    const fills = room.width - g.canvas.width < 80 || room.height - g.canvas.height < 3 * 25;
+    assert.ok(fills, `${label}: the screen fills the window, ${JSON.stringify([room, g.canvas])}`);
     for (const b of g.buttons) {
       assert.ok(b.left >= 0 && b.right <= g.window.width && b.bottom <= g.window.height, `${label}: a button in the window`);
       assert.ok(b.top >= screen.bottom, `${label}: a button below the screen`);
