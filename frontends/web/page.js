@@ -369,7 +369,8 @@
   for (let i = 0; i < text.length; ++i) { bytes[i] = text.charCodeAt(i); }
   layout();
   canvas.focus({ preventScroll: true });
-  createCascadixModule({ wasmBinary: bytes }).then((module) => {
+  // Through a promise, so that a loader that throws at once is caught too.
+  Promise.resolve().then(() => createCascadixModule({ wasmBinary: bytes })).then((module) => {
     program = module;
     memory = module.HEAPU8;
     for (let code = 0; code < 256; ++code) {
@@ -377,8 +378,9 @@
       if (code >= 32) { codeOf.set(glyphs[code], code); }
     }
     program._cascadixStart();
-    program._cascadixInvalidate();
     layout();
     requestFrame();
+  }).catch((error) => {
+    notice.textContent = `This browser cannot run the program (${error}). It needs WebAssembly.`;
   });
 })();

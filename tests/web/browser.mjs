@@ -57,7 +57,7 @@ export async function openPage(browser, options = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
-  await page.waitForFunction(() => window.cascadixPage?.ready);
+  if (options.waitForTitle ?? true) { await page.waitForFunction(() => window.cascadixPage?.ready); }
   return { context, page, requests, errors };
 }
 

@@ -164,6 +164,18 @@ describe('keyboard', () => {
   });
 });
 
+describe('failure', () => {
+  test('a browser without WebAssembly is told so under the screen', async () => {
+    const { context, page } = await openPage(browser, {
+      initScript: () => { delete window.WebAssembly; }, waitForTitle: false,
+    });
+    await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+    assert.match(await page.locator('#notice').textContent(), /cannot run the program.*WebAssembly/);
+    assert.equal(await page.evaluate(() => window.cascadixPage.ready), false);
+    await context.close();
+  });
+});
+
 describe('touch', () => {
   test('the buttons have names, send the keys and start the program again', async () => {
     const { context, page } = await openPage(browser, {
