@@ -1,6 +1,8 @@
 // The page's hold on the program: one Session driven by whole keys, and the
 // cells a new frame changes, laid out flat in memory for the page's script to
 // paint.  Exported with C names; the page calls nothing else.
+#include "web_session.h"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
