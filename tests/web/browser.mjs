@@ -27,6 +27,8 @@ export function launchBrowser() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    // Chromium will not start sandboxed as root; anyone else keeps the sandbox.
+    chromiumSandbox: process.getuid?.() !== 0,
     // No background connections: on a closed network they are refused by
     // the dozen and slow every start.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
