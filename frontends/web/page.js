@@ -356,7 +356,8 @@
     canvas.focus({ preventScroll: true });
     if (program && state === 'ended') { sendKey(0, 0); }
   });
-  document.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+  // Anywhere else too, once the click has moved the focus where it goes.
+  document.addEventListener('click', () => canvas.focus({ preventScroll: true }));
   window.addEventListener('resize', layout);
   new ResizeObserver(layout).observe(area);
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', layout);

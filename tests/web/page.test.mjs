@@ -79,7 +79,12 @@ describe('keyboard', () => {
     try {
       const url = `http://127.0.0.1:${server.address().port}/cascadix.html`;
       const { context, page, requests, errors } = await openPage(browser, { url });
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      assert.equal(await focused(), 'screen');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), 'key-backup');
+      await page.mouse.click(5, 5);
+      assert.equal(await focused(), 'screen', 'a click takes the focus back');
       assertScreen(await shownScreen(page), Title, 'the title');
       await press(page, 'Enter');
       await press(page, 'ArrowRight', 10);
