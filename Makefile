@@ -33,7 +33,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test
+	@./tools/install-deps test export
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for

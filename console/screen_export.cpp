@@ -257,11 +257,16 @@ std::string screenHtml(const TextScreen& screen) {
             const Cell& cell = screen.cell(row, column);
             const std::uint8_t shown = shownCharacter(cell);
             // A blank needs only its background: it joins the run it stands
-            // in when the background is the same, or else the plain text.
+            // in when the background is the same.  A Hidden blank on black
+            // is plain text.
             CellAttribute colours = cell.attribute;
             if (shown == Blank) {
-                const bool joins = inSpan && backgroundOf(colours) == backgroundOf(spanColours);
-                colours.foreground = joins ? spanColours.foreground : Normal.foreground;
+                if (inSpan && backgroundOf(colours) == backgroundOf(spanColours)) {
+                    colours.foreground = spanColours.foreground;
+                } else if (foregroundOf(colours) == backgroundOf(colours) &&
+                           backgroundOf(colours) == Normal.background) {
+                    colours.foreground = Normal.foreground;
+                }
             }
             const bool plain = foregroundOf(colours) == Normal.foreground &&
                                backgroundOf(colours) == Normal.background;
