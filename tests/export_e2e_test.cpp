@@ -83,6 +83,8 @@ TEST(ExportOfTheProgram, PrintsTheGoldenScreensAndDiagrams) {
         {{"--timing"}, "timing.json"},
         {{"--timing", "--format", "wavedrom"}, "timing.json"},
         {{"--format", "text", "--timing"}, "timing.txt"},
+        // The README's picture of the screen.
+        {{"--screen", "10", "--format", "svg"}, "../../../doc/screen.svg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
