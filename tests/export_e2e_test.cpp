@@ -54,7 +54,7 @@ class ScratchDirectory {
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     std::string file(const std::string& name, const std::string& contents = {}) const {
-        const std::string path = (path_ / name).string();
+        std::string path = (path_ / name).string();
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
