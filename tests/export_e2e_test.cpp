@@ -29,7 +29,11 @@ PlainRun runProgram(const std::vector<std::string>& arguments) {
     return runWithoutTerminal(Program, {arguments, PlainInput::Null});
 }
 
+// One of the tools the exports are checked with; a missing one fails the
+// test, since nothing would be checked without it.
 PlainRun runTool(const std::string& tool, const std::vector<std::string>& arguments) {
+    EXPECT_TRUE(std::filesystem::exists(tool))
+        << tool << " is missing: tools/install-deps export installs it";
     return runWithoutTerminal(tool, {arguments, PlainInput::Null});
 }
 
@@ -323,6 +327,8 @@ TEST(ExportTiming, WaveJsonRendersWithWaveDrom) {
     ASSERT_EQ(json.status.shellStatus(), 0);
     const std::string jsonFile = scratch.file("timing.json", json.output);
     const std::string svgFile = scratch.file("timing.svg");
+    ASSERT_TRUE(std::filesystem::exists(WAVEDROM_CLI))
+        << WAVEDROM_CLI << " is missing: tools/install-deps export installs it";
     const PlainRun render = runTool(NODE, {WAVEDROM_CLI, "-i", jsonFile, "-s", svgFile});
     EXPECT_EQ(render.status.shellStatus(), 0) << render.errors;
     EXPECT_EQ(render.errors, "");
