@@ -42,7 +42,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test
+	@./tools/install-deps test export
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
 # script and styles into one file, $(WEB_DIR)/cascadix.html.
