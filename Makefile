@@ -33,7 +33,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test tmux
+	@./tools/install-deps test
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for
@@ -56,6 +56,12 @@ uninstall:
 # The Debian package, in $(BUILD_DIR)/; its dependencies come from dpkg-shlibdeps.
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+# The test of the program inside tmux needs tmux, with the test packages.
+.PHONY: tmux-deps
+test-deps: tmux-deps
+tmux-deps:
+	@./tools/install-deps tmux
 
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
