@@ -94,6 +94,12 @@ uninstall:
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# The test of the program inside tmux needs tmux, with the test packages.
+.PHONY: tmux-deps
+test-deps: tmux-deps
+tmux-deps:
+	@./tools/install-deps tmux
+
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
 fuzz:

@@ -12,7 +12,8 @@ std::string at(int row, int column) {
 
 }  // namespace
 
-std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen) {
+std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen,
+                            MatchOptions options) {
     for (int r = 1; r <= TextScreen::Rows; ++r) {
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             const Cell cell = screen.cell(r, c);
@@ -22,15 +23,17 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
             if (shown.text != glyph) {
                 return "glyph \"" + shown.text + "\", expected \"" + glyph + "\"" + at(r, c);
             }
-            if (shown.reverse) {
-                return "reverse-video flag" + at(r, c);
-            }
-            if (shown.background != cell.attribute.background) {
-                return "background " + std::to_string(shown.background) + ", expected " +
+            // What counts is what the user sees, reverse video or not: a
+            // blank shows only its background (a terminal that erases in a
+            // background colour may keep its own foreground there).
+            const int background = shown.shownBackground();
+            const int foreground = shown.shownForeground();
+            if (background != cell.attribute.background) {
+                return "background " + std::to_string(background) + ", expected " +
                        std::to_string(cell.attribute.background) + at(r, c);
             }
-            if (!hidden && shown.foreground != cell.attribute.foreground) {
-                return "foreground " + std::to_string(shown.foreground) + ", expected " +
+            if (glyph != " " && foreground != cell.attribute.foreground) {
+                return "foreground " + std::to_string(foreground) + ", expected " +
                        std::to_string(cell.attribute.foreground) + at(r, c);
             }
         }
@@ -56,7 +59,7 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
                    std::to_string(terminal.cursorColumn()) + ", expected" +
                    at(want.row, want.column).substr(3);
         }
-        if (terminal.cursorShape() != CursorShape::Underline) {
+        if (options.cursorShape && terminal.cursorShape() != CursorShape::Underline) {
             return "cursor is not an underline";
         }
     }
