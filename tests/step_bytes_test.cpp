@@ -56,7 +56,7 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
         terminal.feed(frame.bytes);
         ASSERT_EQ(firstDifference(terminal, frame.screen), "") << "frame " << i;
         if (i == 0) {
-            continue;  // the first frame clears and paints everything
+            continue;  // the first frame erases a terminal whose contents are not known
         }
         EXPECT_LE(frame.bytes.size(), frame.bound) << "frame " << i;
         sent += frame.bytes.size();
