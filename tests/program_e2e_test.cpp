@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,18 @@ std::string diagramColumns(const EmulatedTerminal& t) {
     return out;
 }
 
-// A run of attribute symbols, to spell the 63 columns out.
+// A run of column symbols, to spell the 63 columns out.
 std::string run(int n, char symbol) {
     return std::string(static_cast<std::size_t>(n), symbol);
+}
+
+// The pieces one after the other.
+std::string join(std::initializer_list<std::string> pieces) {
+    std::string out;
+    for (const std::string& piece : pieces) {
+        out += piece;
+    }
+    return out;
 }
 
 // A program on its title screen, typed at, with the rule model beside it.
@@ -105,12 +115,24 @@ TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
 
 // Raw mode as the program promises it, read from the real pseudo-terminal
 // while the title waits: each flag it sets or clears, and every other bit and
-// control character as they were found.
+// control character as they were found.  The terminal starts with each of
+// those flags the other way round, so that every one of them is seen to change.
 TEST(ProgramOnTerminal, RawModeFlagsWhileRunning) {
-    Typist t;
-    ASSERT_TRUE(t.shows());
-    const termios now = t.session.modes().settings;
-    const termios before = t.session.modesBefore().settings;
+    SpawnOptions options;
+    options.adjustModes = [](termios& m) {
+        m.c_iflag &= ~static_cast<tcflag_t>(IGNBRK);
+        m.c_iflag |= BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | PARMRK | INPCK | IMAXBEL;
+        m.c_oflag |= OPOST | ONLCR;
+        m.c_lflag |= ECHO | ECHONL | ICANON | ISIG | IEXTEN | ECHOE | ECHOK;
+        m.c_cflag = (m.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7 | PARENB;
+        m.c_cc[VMIN] = 4;
+        m.c_cc[VTIME] = 2;
+    };
+    PtySession session(CASCADIX_PROGRAM, {}, options);
+    ASSERT_EQ(awaitModel(session, RuleModel().screen()), "");
+    const termios now = session.modes().settings;
+    const termios before = session.modesBefore().settings;
+    ASSERT_TRUE(before.c_iflag & BRKINT) << "the terminal's modes as the test set them";
     const struct {
         const char* name;
         tcflag_t termios::*field;
@@ -193,7 +215,7 @@ TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
         ASSERT_TRUE(t.type(k.sent, k.code)) << "after " << step << " steps";
         if (step == 30) {
             // Columns 42 to 73 hold the traces, and the terminal shows none of them.
-            EXPECT_EQ(diagramColumns(t.session.screen()), run(30, '.') + "R" + run(32, ' '));
+            EXPECT_EQ(diagramColumns(t.session.screen()), join({run(30, '.'), "R", run(32, ' ')}));
         }
     }
     EXPECT_EQ(t.session.screen().bells(), 1);
@@ -276,12 +298,12 @@ std::vector<KeyBytes> times(int n, const KeyBytes& k) {
 TEST(ProgramOnTerminal, WalkBackFrom5To3AndForwardAgain) {
     using namespace key;
     walk({
-        {"step 5", times(5, Space), run(5, '.') + "R" + run(57, ' '), 0, " 2  "},
-        {"back to 4", {BackspaceAsDel}, run(4, '.') + "RR" + run(57, ' '), 0, " 1  "},
-        {"back to 3", {Left}, run(3, '.') + "RRR" + run(57, ' '), 0, " 1  "},
-        {"on to 4", {Right}, run(4, '.') + "RR" + run(57, ' '), 0, " 1  "},
-        {"on to 5", {Space}, run(5, '.') + "R" + run(57, ' '), 0, " 2  "},
-        {"on to 6", {Space}, run(6, '.') + "R" + run(56, ' '), 0, " 2  "},
+        {"step 5", times(5, Space), join({run(5, '.'), "R", run(57, ' ')}), 0, " 2  "},
+        {"back to 4", {BackspaceAsDel}, join({run(4, '.'), "RR", run(57, ' ')}), 0, " 1  "},
+        {"back to 3", {Left}, join({run(3, '.'), "RRR", run(57, ' ')}), 0, " 1  "},
+        {"on to 4", {Right}, join({run(4, '.'), "RR", run(57, ' ')}), 0, " 1  "},
+        {"on to 5", {Space}, join({run(5, '.'), "R", run(57, ' ')}), 0, " 2  "},
+        {"on to 6", {Space}, join({run(6, '.'), "R", run(56, ' ')}), 0, " 2  "},
     });
 }
 
@@ -291,17 +313,17 @@ TEST(ProgramOnTerminal, WalkBackFrom5To3AndForwardAgain) {
 TEST(ProgramOnTerminal, FirstPassAfterTheWrapAndABackupThroughStep0) {
     using namespace key;
     walk({
-        {"step 62", times(62, Space), run(62, '.') + "R", 0, " 16 "},
-        {"the wrap: step 1", {Space}, ".R" + run(61, ' '), 1, " 1  "},
-        {"back to step 0", {BackspaceAsBs}, "RR" + run(61, ' '), 1, " 0  "},
-        {"back at step 0: a lag", {BackspaceAsDel}, "RR" + run(61, ' '), 1, " 0  "},
-        {"again: two ticks of lag", {Left}, "RR" + run(61, ' '), 1, " 0  "},
-        {"on to step 1", {Space}, ".R" + run(61, ' '), 1, " 0  "},
-        {"on to step 2", {Right}, "..R" + run(60, ' '), 1, " 0  "},
-        {"on to step 62", times(60, Space), run(62, '.') + "R", 1, " 15 "},
-        {"a new pass at step 0", {Space}, "R" + run(61, '.') + " ", 1, " 16 "},
-        {"on to step 1 in the new pass", {Space}, ".R" + run(60, '.') + " ", 1, " 16 "},
-        {"the count wraps: step 1", {Space}, ".R" + run(61, ' '), 2, " 1  "},
+        {"step 62", times(62, Space), join({run(62, '.'), "R"}), 0, " 16 "},
+        {"the wrap: step 1", {Space}, join({".R", run(61, ' ')}), 1, " 1  "},
+        {"back to step 0", {BackspaceAsBs}, join({"RR", run(61, ' ')}), 1, " 0  "},
+        {"back at step 0: a lag", {BackspaceAsDel}, join({"RR", run(61, ' ')}), 1, " 0  "},
+        {"again: two ticks of lag", {Left}, join({"RR", run(61, ' ')}), 1, " 0  "},
+        {"on to step 1", {Space}, join({".R", run(61, ' ')}), 1, " 0  "},
+        {"on to step 2", {Right}, join({"..R", run(60, ' ')}), 1, " 0  "},
+        {"on to step 62", times(60, Space), join({run(62, '.'), "R"}), 1, " 15 "},
+        {"a new pass at step 0", {Space}, join({"R", run(61, '.'), " "}), 1, " 16 "},
+        {"on to step 1 in the new pass", {Space}, join({".R", run(60, '.'), " "}), 1, " 16 "},
+        {"the count wraps: step 1", {Space}, join({".R", run(61, ' ')}), 2, " 1  "},
     });
 }
 
@@ -317,7 +339,7 @@ TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
         ASSERT_TRUE(t.type(k.sent, k.code)) << "back to step " << step;
     }
     EXPECT_EQ(t.session.screen().bells(), 0);
-    EXPECT_EQ(diagramColumns(t.session.screen()), run(62, 'R') + " ");
+    EXPECT_EQ(diagramColumns(t.session.screen()), join({run(62, 'R'), " "}));
     ASSERT_TRUE(t.type("q", "q"));  // not a command: one beep, nothing else
     EXPECT_EQ(t.session.screen().bells(), 1);
 }
