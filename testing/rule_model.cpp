@@ -41,8 +41,8 @@ struct Waveforms {
 };
 
 const Waveforms& waveforms() {
-    static const Waveforms w;
-    return w;
+    static const Waveforms Computed;
+    return Computed;
 }
 
 // The top and the bottom cell of one level.

@@ -39,15 +39,15 @@ TEST(RuleModel, WalkToStep62GivesTheGoldenScreen) {
 }
 
 TEST(RuleModel, FollowsTheCountAndItsResetKeyByKey) {
-    const std::string Back = "\x08";
+    const std::string back = "\x08";
     const struct {
         std::vector<std::string> keys;
         int step, count;
         long beeps;
     } cases[] = {
         {{"x"}, 0, 0, 0},
-        {{"x", Back}, 0, 0, 0},                    // a lag of one tick
-        {{"x", Back, Back, Back, Back}, 1, 1, 1},  // the fourth makes the count reset
+        {{"x", back}, 0, 0, 0},                    // a lag of one tick
+        {{"x", back, back, back, back}, 1, 1, 1},  // the fourth makes the count reset
         {{"x", " ", "q"}, 1, 1, 1},                // not a command: a beep
         {{"x", "\x1b", "y", " "}, 1, 1, 0},        // a fresh main screen
     };

@@ -45,7 +45,7 @@ struct Case {
 
 // Arguments the program answers without taking a terminal over.
 const std::vector<Case>& cases() {
-    static const std::vector<Case> table{
+    static const std::vector<Case> Table{
         {{"--help"}, 0, "help", ""},
         {{"--version"}, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-h"}, 2, "", badArgument("-h")},
@@ -58,7 +58,7 @@ const std::vector<Case>& cases() {
         {{"--version", "--help"}, 2, "", badArgument("--help")},
         {{"run", "--help"}, 2, "", badArgument("run")},
     };
-    return table;
+    return Table;
 }
 
 // The help as a user reads it: the usage line first, then lines that fit an
