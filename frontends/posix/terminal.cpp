@@ -165,10 +165,11 @@ void applyRawMode() {
     }
 }
 
-// Keys typed before raw mode went through the terminal's line editing: echoed,
-// a Backspace taken as an erase, Enter turned into a line end.  What is left of
-// them is no faithful record of what was typed, so it is dropped, and keys
-// count from the moment the program has the terminal.
+// Keys typed before raw mode (at start, or on the way back from a suspend)
+// went through the terminal's line editing: echoed, a Backspace taken as an
+// erase, Enter turned into a line end.  What is left of them is no faithful
+// record of what was typed, so it is dropped, and keys count from the moment
+// the program has the terminal.
 void dropLineEditedInput() {
     if (::tcflush(InputFd, TCIFLUSH) != 0) {
         throw systemError("tcflush");
