@@ -176,10 +176,14 @@ TextScreen RuleModel::screen() const {
         }
         put(screen, 12, 11, binary, Normal);
         put(screen, 13, 11, std::string(1, "0123456789ABCDEF"[value]), Normal);
-        const std::string decimal = std::to_string(value);
-        put(screen, 14, 11, decimal + std::string(2 - decimal.size(), ' '), Normal);
-        const std::string count = " " + std::to_string(clockCount());
-        put(screen, 15, 10, count + std::string(4 - count.size(), ' '), Normal);
+        // The decimal in two cells, the count after a blank in four: blanks fill.
+        std::string decimal = std::to_string(value);
+        decimal.resize(2, ' ');
+        put(screen, 14, 11, decimal, Normal);
+        std::string count(1, ' ');
+        count += std::to_string(clockCount());
+        count.resize(4, ' ');
+        put(screen, 15, 10, count, Normal);
         for (int c = 0; c < 63; ++c) {
             const Reveal r = columns_[static_cast<std::size_t>(c)];
             const CellAttribute attribute = r == Reveal::Hidden   ? Hidden
