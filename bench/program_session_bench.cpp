@@ -103,6 +103,11 @@ void BM_Burst1000Keys(benchmark::State& state) {
         }
 
         PtySession session(CASCADIX_PROGRAM);
+        // Keys typed before the program has the terminal are dropped: the
+        // title screen first.
+        if (!showsModel(session, modelOf({}))) {
+            return state.SkipWithError("no title screen");
+        }
         session.send(Space.sent);
         if (!showsModel(session, modelOf({Space}))) {
             return state.SkipWithError("no main screen");
