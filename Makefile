@@ -5,6 +5,9 @@ BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
+WEB_DIR    ?= build-web
+# Emscripten's optimizer runs under the node on PATH and needs Debian's acorn.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 ifeq ($(SANITIZE),1)
   BUILD_DIR  := build-sanitize
@@ -18,6 +21,7 @@ endif
 .PHONY: build run test build-deps test-deps clean
 .PHONY: install uninstall package
 .PHONY: fuzz bench format lint
+.PHONY: web web-run web-test web-deps web-bench
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -26,14 +30,52 @@ build:
 run: build-deps build
 	./$(BUILD_DIR)/cascadix
 
+# The page's tests run once, in the plain build's `make test`: the sanitizer
+# build checks the native code only.  With "web" in CASCADIX_SKIP_GROUPS (the
+# fresh-machine check's chroot, where Chromium cannot run) they are left out.
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+ifneq ($(SANITIZE),1)
+ifeq ($(filter web,$(CASCADIX_SKIP_GROUPS)),)
+	$(MAKE) web-test
+else
+	@echo "make test: the browser page's tests are left out here (CASCADIX_SKIP_GROUPS)"
+endif
+endif
 
 build-deps:
 	@./tools/install-deps build
 
 test-deps:
 	@./tools/install-deps test
+
+# The browser page: the core compiled to WebAssembly, inlined with the page's
+# script and styles into one file, $(WEB_DIR)/cascadix.html.
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-deps:
+	@./tools/install-deps web
+
+# The page needs no server: it opens from file://.
+web-run: web
+	@echo "The page is $(abspath $(WEB_DIR))/cascadix.html: open it in a browser."
+	@if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ] && command -v xdg-open >/dev/null 2>&1; then \
+	  xdg-open "$(abspath $(WEB_DIR))/cascadix.html"; fi
+
+# The page's tests drive Debian's Chromium through playwright-core, pinned in
+# package-lock.json.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+web-test: web node_modules/.package-lock.json
+	node --test tests/web/
+
+# The page's sizes, load time, key-to-paint time and a key burst.
+web-bench: web node_modules/.package-lock.json
+	node tests/web/bench.mjs
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for
@@ -68,6 +110,7 @@ bench: build
 	./$(BUILD_DIR)/bench/step_bytes_bench
 	./$(BUILD_DIR)/bench/program_loop_bench
 	./$(BUILD_DIR)/bench/program_session_bench
+	$(MAKE) web-bench
 
 # The code checks CI runs: the core's includes, the formatting and clang-tidy
 # (over the build's compile commands).  `make format` fixes the formatting.
@@ -80,4 +123,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz $(WEB_DIR)
