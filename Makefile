@@ -31,11 +31,16 @@ run: build-deps build
 	./$(BUILD_DIR)/cascadix
 
 # The page's tests run once, in the plain build's `make test`: the sanitizer
-# build checks the native code only.
+# build checks the native code only.  With "web" in CASCADIX_SKIP_GROUPS (the
+# fresh-machine check's chroot, where Chromium cannot run) they are left out.
 test: test-deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 ifneq ($(SANITIZE),1)
+ifeq ($(filter web,$(CASCADIX_SKIP_GROUPS)),)
 	$(MAKE) web-test
+else
+	@echo "make test: the browser page's tests are left out here (CASCADIX_SKIP_GROUPS)"
+endif
 endif
 
 build-deps:

@@ -216,6 +216,32 @@ TEST(ProgramLoop, TitleWaitsWithTheCursorShownAndConsumesItsKeySilently) {
     EXPECT_EQ(run.screen.cursorPosition(), (ScreenPosition{25, 67}));
 }
 
+// Only the one-byte Esc ends the program at the title; a key whose last byte
+// is 27 (the extended key 0 27) is any other key and enters the main screen.
+TEST(ProgramLoop, OnlyALoneEscLeavesTheTitle) {
+    const struct {
+        std::string key;
+        bool ends;
+    } cases[] = {
+        {Esc, true},
+        {std::string("\0\x1b", 2), false},
+        {std::string("\x1b\x1b"), false},
+        {Left, false},
+        {AnyKey, false},
+    };
+    for (const auto& c : cases) {
+        const LoopRun run = runScript(Keys{c.key});
+        SCOPED_TRACE(::testing::PrintToString(c.key));
+        EXPECT_EQ(run.exitStatus, c.ends ? 0 : -1);
+        if (!c.ends) {
+            ASSERT_EQ(run.shown.size(), 2u);
+            EXPECT_FALSE(run.shown[1].title);
+            EXPECT_EQ(run.shown[1].step, 0);
+            EXPECT_EQ(run.shown[1].beeps, 0);
+        }
+    }
+}
+
 TEST(KeyCommand, OnlyTheFiveKeysGiveCommands) {
     EXPECT_EQ(commandForKey(Esc), KeyCommand::StopCount);
     EXPECT_EQ(commandForKey(Space), KeyCommand::Proceed);

@@ -2,7 +2,8 @@
 // of the new frame, a burst of 1000 keys, start-up to the complete title
 // screen, CPU and wake-ups while idle, and private memory per instance with a
 // hundred instances on their main screens.  The in-memory program loop,
-// rendered as the terminal renders it, says which bytes and screen to expect.
+// rendered as the terminal renders it, says how many bytes to expect; the
+// rule model says which screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "key_bytes.h"
 #include "process_stats.h"
 #include "pty_session.h"
+#include "rule_model.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -39,7 +41,7 @@ std::vector<std::size_t> frameSizes(const std::vector<KeyBytes>& keys) {
 }
 
 TextScreen modelOf(const std::vector<KeyBytes>& keys) {
-    return modelAfter(codes(keys));
+    return ruleModelAfter(codes(keys));
 }
 
 bool showsModel(PtySession& session, const TextScreen& model, Timeout timeout = DefaultTimeout) {
@@ -101,6 +103,11 @@ void BM_Burst1000Keys(benchmark::State& state) {
         }
 
         PtySession session(CASCADIX_PROGRAM);
+        // Keys typed before the program has the terminal are dropped: the
+        // title screen first.
+        if (!showsModel(session, modelOf({}))) {
+            return state.SkipWithError("no title screen");
+        }
         session.send(Space.sent);
         if (!showsModel(session, modelOf({Space}))) {
             return state.SkipWithError("no main screen");

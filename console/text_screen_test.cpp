@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cp437.h"
 
@@ -173,11 +175,30 @@ TEST(TextScreen, CursorFollowsEverySetPosition) {
     EXPECT_FALSE(s.cursorVisible());
 }
 
-TEST(TextScreen, ReadCharacterChangesNothing) {
+// Each cell reads back its own character, whatever its attribute; the write
+// position and the cursor stay where they were.
+TEST(TextScreen, ReadCharacterReturnsThatCellsCode) {
     TextScreen s;
     s.clearScreen();
+    const struct {
+        int row, column;
+        std::string_view text;
+        CellAttribute attribute;
+        std::uint8_t code;
+    } cells[] = {
+        {1, 1, "a", Normal, 'a'},   {1, 80, "b", Reverse, 'b'}, {25, 1, "─", Hidden, 196},
+        {25, 80, "█", Normal, 219}, {20, 21, "x", Normal, 'x'}, {21, 20, "y", Hidden, 'y'},
+    };
+    for (const auto& c : cells) {
+        s.setPosition(c.row, c.column, false);
+        s.setAttribute(c.attribute);
+        s.writeText(c.text);
+    }
     s.setPosition(7, 7, true);
-    (void)s.readCharacter(20, 20);
+    for (const auto& c : cells) {
+        EXPECT_EQ(s.readCharacter(c.row, c.column), c.code) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(s.readCharacter(20, 20), ' ');
     EXPECT_EQ(s.position(), (ScreenPosition{7, 7}));
     EXPECT_TRUE(s.cursorVisible());
 }

@@ -55,7 +55,8 @@ std::vector<PlacedCell> changedCells(const TextScreen& before, const TextScreen&
     return changed;
 }
 
-// The pictures as the design draws them: top row over bottom row.
+// The ten pictures spelled out, top row over bottom row: a high level is a
+// line on top, a low level a line below, an edge a corner in each row.
 constexpr std::array<std::array<std::string_view, 2>, 10> ExpectedPictures{{
     {"┐ ┌", "└─┘"},  // 0
     {" ┌─", "─┘ "},  // 1
@@ -122,6 +123,17 @@ TEST(DrawLevelGlyph, Code4OverCode9RewritesAllSixCells) {
     EXPECT_EQ(screen.cell(14, 37), (Cell{196, Reverse}));
 }
 
+// Where each picture stands on the circuit: the clock's beside the clock input,
+// then FF1 (the least significant bit) at the left to FF4 at the right, one
+// blank column before each flip-flop's Q output line.
+constexpr std::array<IndicatorSite, SignalCount> ExpectedSites{{
+    {17, 9},   // Clock
+    {13, 23},  // FF1
+    {13, 37},  // FF2
+    {13, 51},  // FF3
+    {13, 65},  // FF4
+}};
+
 TEST(DrawStep, DrawsTheFivePicturesOfTheRow) {
     struct Case {
         std::int16_t step;
@@ -143,8 +155,8 @@ TEST(DrawStep, DrawsTheFivePicturesOfTheRow) {
 
         std::vector<PlacedCell> expected;
         for (int signal = 0; signal < SignalCount; ++signal) {
-            const auto cells = pictureCells(c.codes[static_cast<std::size_t>(signal)],
-                                            siteOf(static_cast<Signal>(signal)));
+            const auto index = static_cast<std::size_t>(signal);
+            const auto cells = pictureCells(c.codes[index], ExpectedSites[index]);
             expected.insert(expected.end(), cells.begin(), cells.end());
         }
         EXPECT_EQ(changedCells(before, screen), sortedRowMajor(expected));

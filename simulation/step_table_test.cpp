@@ -1,5 +1,5 @@
-// The computed StepTable against the 63 rows as printed in the counter's
-// design notes.
+// The StepTable computed from the ripple rule, against its 63 rows written
+// out by hand: a slip in the rule shows up as a row that differs.
 #include "step_table.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 namespace cascadix {
 namespace {
 
-// Clock, FF1, FF2, FF3, FF4 for steps 0 to 62, as printed.
+// Clock, FF1, FF2, FF3, FF4 for steps 0 to 62, written out.
 // clang-format off
-constexpr std::array<std::array<int, SignalCount>, StepCount> PrintedTable{{
+constexpr std::array<std::array<int, SignalCount>, StepCount> WrittenOutTable{{
     {6, 1, 4, 4, 4}, {0, 2, 4, 4, 4}, {1, 9, 4, 4, 4}, {5, 3, 8, 4, 4},  //  0- 3
     {6, 6, 1, 4, 4}, {0, 7, 2, 4, 4}, {1, 4, 9, 4, 4}, {5, 8, 9, 4, 4},  //  4- 7
     {6, 1, 9, 4, 4}, {0, 2, 9, 4, 4}, {1, 9, 9, 4, 4}, {5, 3, 3, 8, 4},  //  8-11
@@ -32,10 +32,10 @@ constexpr std::array<std::array<int, SignalCount>, StepCount> PrintedTable{{
 }};
 // clang-format on
 
-TEST(StepTable, EveryRowMatchesThePrintedTable) {
-    for (std::size_t step = 0; step < PrintedTable.size(); ++step) {
+TEST(StepTable, EveryRowMatchesTheWrittenOutTable) {
+    for (std::size_t step = 0; step < WrittenOutTable.size(); ++step) {
         for (std::size_t signal = 0; signal < SignalCount; ++signal) {
-            EXPECT_EQ(static_cast<int>(StepTable[step][signal]), PrintedTable[step][signal])
+            EXPECT_EQ(static_cast<int>(StepTable[step][signal]), WrittenOutTable[step][signal])
                 << "step " << step << ", signal " << signal;
         }
     }

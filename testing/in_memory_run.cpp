@@ -41,8 +41,4 @@ InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
     return run;
 }
 
-TextScreen modelAfter(const Keys& keys) {
-    return runInMemory(keys, keys.size() + 1).screen;
-}
-
 }  // namespace cascadix::testing

@@ -33,7 +33,4 @@ struct InMemoryRun {
 // group of keys, none after the program has ended.
 InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);
 
-// The screen the program shows once it has taken `keys`.
-TextScreen modelAfter(const Keys& keys);
-
 }  // namespace cascadix::testing

@@ -166,6 +166,16 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
     ws.ws_row = static_cast<unsigned short>(options.rows);
     ws.ws_col = static_cast<unsigned short>(options.columns);
     ::ioctl(master_, TIOCSWINSZ, &ws);
+    if (options.adjustModes) {
+        termios settings{};
+        if (::tcgetattr(slave_, &settings) != 0) {
+            throw failure("tcgetattr");
+        }
+        options.adjustModes(settings);
+        if (::tcsetattr(slave_, TCSANOW, &settings) != 0) {
+            throw failure("tcsetattr");
+        }
+    }
     before_ = modes();
 
     int reportPipe[2];

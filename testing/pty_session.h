@@ -37,6 +37,9 @@ struct SpawnOptions {
     // must still come out as UTF-8.
     std::vector<std::string> environment = {"LANG=C", "LC_ALL=C", "TERM=xterm-256color",
                                             "PATH=/usr/bin:/bin"};
+    // Changes to the terminal's modes before the program starts; none by
+    // default, so the program finds the kernel's default modes.
+    std::function<void(termios&)> adjustModes;
 };
 
 // The terminal modes a program must give back.

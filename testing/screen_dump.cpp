@@ -51,6 +51,41 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+// The number of a numbered row of a dump ("07|...|"), 0 for any other line.
+int rowNumber(std::string_view line) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (line.size() <= 3 || line[2] != '|' || !digit(line[0]) || !digit(line[1])) {
+        return 0;
+    }
+    return (line[0] - '0') * 10 + (line[1] - '0');
+}
+
+// The cells of a numbered row, each one UTF-8 character, between the two bars.
+std::vector<std::string> rowCells(std::string_view line) {
+    std::vector<std::string> cellText;
+    std::string_view rest = line.substr(3, line.size() - 4);
+    while (!rest.empty()) {
+        std::size_t length = 1;
+        while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        cellText.emplace_back(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return cellText;
+}
+
+CellAttribute attributeOfSymbol(char symbol) {
+    switch (symbol) {
+        case 'R':
+            return Reverse;
+        case 'H':
+            return Hidden;
+        default:
+            return Normal;
+    }
+}
+
 }  // namespace
 
 char attributeSymbol(CellAttribute attribute) {
@@ -103,24 +138,12 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
     bool attributes = false;
     for (std::string_view line : splitLines(dump)) {
         attributes = attributes || line.starts_with("attributes:");
-        const bool isRow = line.size() > 3 && line[2] == '|' && line[0] >= '0' && line[0] <= '9';
-        if (!isRow) {
+        if (rowNumber(line) == 0) {
             out.append(line).append("\n");
             continue;
         }
-        const int row = (line[0] - '0') * 10 + (line[1] - '0');
-        // The row's cells, each one UTF-8 character, between the two bars.
-        std::vector<std::string> cellText;
-        std::string_view rest = line.substr(3, line.size() - 4);
-        while (!rest.empty()) {
-            std::size_t length = 1;
-            while (length < rest.size() &&
-                   (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
-                ++length;
-            }
-            cellText.emplace_back(rest.substr(0, length));
-            rest.remove_prefix(length);
-        }
+        const int row = rowNumber(line);
+        std::vector<std::string> cellText = rowCells(line);
         for (const CellRange& range : cells) {
             if (range.row != row) {
                 continue;
@@ -137,6 +160,59 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
         out += "|\n";
     }
     return out;
+}
+
+std::optional<TextScreen> parseScreen(std::string_view dump) {
+    TextScreen screen;
+    screen.clearScreen();
+    std::vector<std::vector<std::string>> characters;
+    std::vector<std::string> attributes;
+    bool inAttributes = false;
+    std::optional<ScreenPosition> cursor;
+    for (std::string_view line : splitLines(dump)) {
+        inAttributes = inAttributes || line.starts_with("attributes:");
+        int row = 0;
+        int column = 0;
+        if (std::sscanf(std::string(line).c_str(), "cursor: visible at row %d, column %d", &row,
+                        &column) == 2) {
+            cursor = ScreenPosition{row, column};
+        }
+        if (rowNumber(line) == 0) {
+            continue;
+        }
+        if (inAttributes) {
+            attributes.emplace_back(line.substr(3, line.size() - 4));
+        } else {
+            characters.push_back(rowCells(line));
+        }
+    }
+    const auto rows = static_cast<std::size_t>(TextScreen::Rows);
+    const auto columns = static_cast<std::size_t>(TextScreen::Columns);
+    if (characters.size() != rows || attributes.size() != rows) {
+        return std::nullopt;
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (characters[r].size() != columns || attributes[r].size() != columns) {
+            return std::nullopt;
+        }
+        for (std::size_t c = 0; c < columns; ++c) {
+            screen.setPosition(static_cast<int>(r) + 1, static_cast<int>(c) + 1, false);
+            screen.setAttribute(attributeOfSymbol(attributes[r][c]));
+            screen.writeText(characters[r][c]);
+        }
+    }
+    screen.setAttribute(Normal);
+    if (cursor) {
+        screen.setPosition(cursor->row, cursor->column, true);
+    } else {
+        screen.setPosition(1, 1, false);
+    }
+    return screen;
+}
+
+std::optional<TextScreen> readGoldenScreen(std::string_view name) {
+    const auto text = readTextFile(std::filesystem::path(CASCADIX_GOLDEN_DIR) / name);
+    return text ? parseScreen(*text) : std::nullopt;
 }
 
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {

@@ -1,7 +1,7 @@
 // The real program under stress on a pseudo-terminal: a storm of resizes
 // while keys flow, a reader that stops reading, and every way out from the
 // main screen (signals, hang-up, abort, suspend and resume), each checked
-// against the screen model run on the same keys and against the terminal
+// against the rule model's screen for the same keys and against the terminal
 // modes as they were found.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "in_memory_run.h"
 #include "key_bytes.h"
 #include "process_stats.h"
 #include "pty_session.h"
+#include "rule_model.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 using namespace key;
 
-// The program run in memory on the keys sent so far.
+// The screen the rules give for the keys sent so far.
 class Model {
   public:
     void add(const KeyBytes& key) { keys_.push_back(key.code); }
@@ -40,7 +40,7 @@ class Model {
             add(k);
         }
     }
-    TextScreen screen() const { return modelAfter(keys_); }
+    TextScreen screen() const { return ruleModelAfter(keys_); }
 
   private:
     std::vector<std::string> keys_;

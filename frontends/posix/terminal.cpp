@@ -208,6 +208,17 @@ void applyRawMode() {
     }
 }
 
+// Keys typed before raw mode (at start, or on the way back from a suspend)
+// went through the terminal's line editing: echoed, a Backspace taken as an
+// erase, Enter turned into a line end.  What is left of them is no faithful
+// record of what was typed, so it is dropped, and keys count from the moment
+// the program has the terminal.
+void dropLineEditedInput() {
+    if (::tcflush(InputFd, TCIFLUSH) != 0) {
+        throw systemError("tcflush");
+    }
+}
+
 }  // namespace
 
 std::optional<std::string_view> Terminal::unusableReason() {
@@ -273,6 +284,7 @@ Terminal::~Terminal() {
 // Raw mode, then the screen: the first frame clears it and paints everything.
 void Terminal::takeModesAndScreen() {
     applyRawMode();
+    dropLineEditedInput();
     gHandBack.push(restoreModes);
     renderer_.handedBack();
     gCursorShapeSet = 0;
