@@ -1,7 +1,8 @@
 // The page's script: loads the inlined WebAssembly program, turns key presses
 // and button taps into PC key codes for it, and paints the cells each frame
 // changes onto a canvas of whole device-pixel cells, with the line and block
-// glyphs drawn as rectangles so that they join across cells at every size.
+// glyphs drawn as rectangles so that they join across cells at every size;
+// saves the screen as the core's SVG picture or copies it as the core's text.
 'use strict';
 (function () {
   const Rows = 25;
@@ -53,6 +54,9 @@
   const notice = document.getElementById('notice');
   const status = document.getElementById('status');
   const restartButton = document.getElementById('key-restart');
+  const screenActions = document.getElementById('screen-actions');
+  const copyButton = document.getElementById('copy-text');
+  const copyConfirmation = copyButton.querySelector('.confirmation');
   const keyButtons = document.getElementById('keys').querySelectorAll('[data-key]:not([hidden])');
   const context = canvas.getContext('2d', { alpha: false });
 
@@ -73,6 +77,7 @@
   let keysSinceFrame = false;
   let announced = '';
   let audio = null;
+  let confirmationTimer = 0;
 
   // For tests and benchmarks: what the page shows and what it has done.
   const page = {
@@ -251,6 +256,7 @@
     const ended = state === 'ended';
     restartButton.hidden = !ended;
     for (const button of keyButtons) { button.hidden = ended; }
+    screenActions.hidden = ended;
     notice.textContent = ended ? 'The program has left. Press any key or Start again to run it again.' : '';
     let text = '';
     if (state === 'title') {
@@ -300,6 +306,77 @@
     if (!Context) { return; }
     if (!audio) { audio = new Context(); }
     if (audio.state === 'suspended') { audio.resume(); }
+  }
+
+  // --- Saving and copying the screen ----------------------------------------
+
+  // A copy of the string an export function left in the module's memory.
+  function exportedBytes(pointer) {
+    return new Uint8Array(memory.buffer, pointer, program._cascadixExportLength()).slice();
+  }
+
+  // The screen as it is now, as the core draws it in SVG, downloaded as a
+  // file named for the step it shows.
+  function savePicture() {
+    const svg = exportedBytes(program._cascadixScreenSvg());
+    const step = program._cascadixStep();
+    const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = step >= 0 ? `cascadix-step-${step}.svg` : 'cascadix-title.svg';
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // The download has its own hold on the file by the time this runs.
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The screen's characters onto the clipboard, through the clipboard API or,
+  // where that is missing or refused (as it can be from file://), through a
+  // selected text area and the copy command.
+  function copyText() {
+    const text = new TextDecoder().decode(exportedBytes(program._cascadixScreenText()));
+    const copied = navigator.clipboard?.writeText
+      ? navigator.clipboard.writeText(text).then(() => true, () => copyThroughSelection(text))
+      : Promise.resolve(copyThroughSelection(text));
+    copied.then(confirmCopy);
+  }
+
+  function copyThroughSelection(text) {
+    const scratch = document.createElement('textarea');
+    scratch.value = text;
+    scratch.readOnly = true;
+    scratch.className = 'copy-source';
+    document.body.append(scratch);
+    scratch.focus({ preventScroll: true });
+    scratch.select();
+    let copied = false;
+    try {
+      copied = document.execCommand('copy');
+    } catch {
+      copied = false;
+    }
+    scratch.remove();
+    canvas.focus({ preventScroll: true });
+    return copied;
+  }
+
+  // Shown for a moment in the button's place of its label, and said once.
+  function confirmCopy(copied) {
+    copyConfirmation.textContent = copied ? 'Copied' : 'Not copied';
+    copyButton.classList.add('confirmed');
+    clearTimeout(confirmationTimer);
+    confirmationTimer = setTimeout(() => copyButton.classList.remove('confirmed'), 2000);
+    status.textContent = copied ? 'The screen is copied as text.' : 'The screen could not be copied.';
+  }
+
+  const ScreenActions = { 'save-picture': savePicture, 'copy-text': copyText };
+  for (const [id, action] of Object.entries(ScreenActions)) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (program) { action(); }
+      canvas.focus({ preventScroll: true });
+    });
   }
 
   // --- Keys -----------------------------------------------------------------

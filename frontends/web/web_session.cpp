@@ -1,6 +1,7 @@
-// The page's hold on the program: one Session driven by whole keys, and the
-// cells a new frame changes, laid out flat in memory for the page's script to
-// paint.  Exported with C names; the page calls nothing else.
+// The page's hold on the program: one Session driven by whole keys, the cells
+// a new frame changes, laid out flat in memory for the page's script to paint,
+// and the screen exported as text or SVG by the core.  Exported with C names;
+// the page calls nothing else.
 #include "web_session.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "cp437.h"
 #include "program_loop.h"
+#include "screen_export.h"
 #include "session.h"
 #include "shown_screen.h"
 #include "text_screen.h"
@@ -36,6 +38,8 @@ struct WebProgram {
     std::vector<std::int32_t> runs;
     std::array<std::uint8_t, TextScreen::CellCount * CellFields> cells{};
     std::string announcement;
+    // The last screen exported, kept until the next export.
+    std::string exported;
 };
 
 std::unique_ptr<WebProgram> gProgram;
@@ -171,6 +175,29 @@ const char* cascadixAnnouncement() {
 int cascadixGlyph(int code) {
     return static_cast<int>(
         cascadix::decodeUtf8(cascadix::glyphUtf8(static_cast<std::uint8_t>(code))).codePoint);
+}
+
+// The step the counter screen shows, counted from 0; -1 on the other screens.
+int cascadixStep() {
+    const WebProgram& p = program();
+    return pageState(p) == PageState::Main ? p.session.loop().stepIndex() : -1;
+}
+
+// The screen as it looks now, as UTF-8 lines or as an SVG document.  The
+// string stays in the glue's memory until the next export; it is
+// cascadixExportLength() bytes long and has a terminating NUL after them.
+const char* cascadixScreenText() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenText(p.session.screen());
+    return p.exported.c_str();
+}
+const char* cascadixScreenSvg() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenSvg(p.session.screen());
+    return p.exported.c_str();
+}
+int cascadixExportLength() {
+    return static_cast<int>(program().exported.size());
 }
 
 }  // extern "C"

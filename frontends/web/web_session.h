@@ -1,5 +1,6 @@
 // What the page's script calls in the WebAssembly module: one run of the
-// program driven by whole keys, and each frame's changed cells laid out flat.
+// program driven by whole keys, each frame's changed cells laid out flat, and
+// the screen as text or as an SVG picture to keep.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,9 @@ int cascadixTakeBeeps();
 int cascadixState();
 const char* cascadixAnnouncement();
 int cascadixGlyph(int code);
+int cascadixStep();
+const char* cascadixScreenText();
+const char* cascadixScreenSvg();
+int cascadixExportLength();
 
 }  // extern "C"

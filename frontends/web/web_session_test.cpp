@@ -1,12 +1,17 @@
 // The page's glue, built natively: the frames it lays out for the script, the
-// cursor, the state and the screen reader's readout through a short run.
+// cursor, the state, the step and the screen reader's readout through a short
+// run, and the screen's exports against their golden files.
 #include "web_session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
+
+#include "screen_dump.h"
 
 namespace {
 
@@ -37,17 +42,21 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         int times;
         int state;
         int cursor;
+        int step;
         const char* announcement;
     };
-    // The readouts of steps 0 and 10 as the golden screens show them.
+    // The readouts of steps 0, 10 and 9 (backward) as the golden screens show
+    // them.
     const Case cases[] = {
-        {"title, cursor after the prompt", 0, 0, 0, Title, cellAt(25, 67), ""},
-        {"any key: step 0", 'x', 0, 1, Main, -1,
+        {"title, cursor after the prompt", 0, 0, 0, Title, cellAt(25, 67), -1, ""},
+        {"any key: step 0", 'x', 0, 1, Main, -1, 0,
          "Binary 0000, hexadecimal 0, decimal 0, clock count 0"},
-        {"Right ten times: step 10", 0, 77, 10, Main, -1,
+        {"Right ten times: step 10", 0, 77, 10, Main, -1, 10,
          "Binary 0011, hexadecimal 3, decimal 3, clock count 3"},
-        {"Esc: the title", 27, 0, 1, Title, cellAt(25, 67), ""},
-        {"Esc at the title: left, cursor at (1, 1)", 27, 0, 1, Ended, 0, ""},
+        {"Left once: step 9", 0, 75, 1, Main, -1, 9,
+         "Binary 0010, hexadecimal 2, decimal 2, clock count 3"},
+        {"Esc: the title", 27, 0, 1, Title, cellAt(25, 67), -1, ""},
+        {"Esc at the title: left, cursor at (1, 1)", 27, 0, 1, Ended, 0, -1, ""},
     };
     cascadixStart();
     for (const Case& c : cases) {
@@ -56,6 +65,7 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         }
         EXPECT_EQ(cascadixState(), c.state) << c.what;
         EXPECT_EQ(cascadixCursor(), c.cursor) << c.what;
+        EXPECT_EQ(cascadixStep(), c.step) << c.what;
         EXPECT_EQ(std::string(cascadixAnnouncement()), c.announcement) << c.what;
     }
 }
@@ -92,6 +102,47 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_EQ(cascadixFrame(), 0);
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
+}
+
+// What an export function returned, read as the page's script reads it: the
+// bytes the pointer and cascadixExportLength() describe.
+std::string exported(const char* text) {
+    return {text, static_cast<std::size_t>(cascadixExportLength())};
+}
+
+std::string golden(const std::string& name) {
+    const auto text = cascadix::screen_dump::readTextFile(
+        std::filesystem::path(CASCADIX_GOLDEN_DIR) / "export" / name);
+    EXPECT_TRUE(text.has_value()) << "no golden file " << name;
+    return text.value_or("");
+}
+
+TEST(WebSession, ExportsTheScreenShownAsTextAndSvg) {
+    struct Case {
+        const char* what;
+        int code;
+        int times;
+        const char* text;
+        const char* svg;
+    };
+    // From the title: one key leaves it, then each Space is one step.
+    const Case cases[] = {
+        {"the title", 0, 0, "title.txt", "title.svg"},
+        {"step 5", ' ', 6, "step5.txt", "step5.svg"},
+        {"step 37", ' ', 32, "step37.txt", "step37.svg"},
+    };
+    cascadixStart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys(c.code, c.times);
+        for (const auto& [name, actual] : {std::pair{c.text, exported(cascadixScreenText())},
+                                           std::pair{c.svg, exported(cascadixScreenSvg())}}) {
+            const std::string expected = golden(name);
+            EXPECT_TRUE(actual == expected)
+                << name << ":\n"
+                << cascadix::screen_dump::describeDifferences(expected, actual);
+        }
+    }
 }
 
 TEST(WebSession, GlyphsAreTheLookAlikesOfTheCodes) {

@@ -36,7 +36,7 @@ export function launchBrowser() {
   });
 }
 
-// A fresh context (viewport, pixel ratio, touch) with the page loaded and its
+// A fresh context (viewport, pixel ratio, touch, permissions) with the page loaded and its
 // title screen painted: from file:// with the network off, or from `url`.
 // Any request beyond the page itself is refused and listed in `requests`.
 export async function openPage(browser, options = {}) {
@@ -46,6 +46,7 @@ export async function openPage(browser, options = {}) {
     hasTouch: options.hasTouch ?? false,
     isMobile: options.isMobile ?? false,
     offline: !options.url,
+    permissions: options.permissions ?? [],
   });
   const url = options.url ?? pageUrl;
   const requests = [];

@@ -1,7 +1,8 @@
 // The browser page in Debian's Chromium, opened from file:// with the network
 // off: the screens it shows cell by cell against the golden screens, the
 // keys, the touch buttons, the bell, scaling, the screen reader's readout,
-// pictures against reference images, and the page's size.
+// pictures against reference images, the screen saved as SVG and copied as
+// text against the golden exports, and the page's size.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -426,6 +427,86 @@ describe('pictures', () => {
   });
 });
 
+describe('saving and copying the screen', () => {
+  const exportGolden = (name) => readFileSync(join(sourceRoot, 'testing', 'golden', 'export', name));
+  const focused = (page) => page.evaluate(() => document.activeElement.id);
+  const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
+  const Clipboard = ['clipboard-read', 'clipboard-write'];
+
+  async function savePicture(page) {
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: /^Save picture/ }).click(),
+    ]);
+    return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+  }
+
+  // Clicks Copy as text and waits for the button to say how it went.
+  async function copyText(page) {
+    await page.getByRole('button', { name: /^Copy as text/ }).click();
+    await page.waitForFunction(() => document.getElementById('copy-text').classList.contains('confirmed'));
+    return page.locator('#copy-text .confirmation').textContent();
+  }
+
+  test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', async () => {
+    const { context, page, requests, errors } = await openPage(browser, { permissions: Clipboard });
+    // Each row's keys go to the screen after the buttons before were clicked.
+    const walk = [
+      ['step 5', [['x', 1], ['Space', 5]], 'step5', 'cascadix-step-5.svg'],
+      ['step 21', [['Space', 16]], 'step21', 'cascadix-step-21.svg'],
+      ['step 37', [['Space', 16]], 'step37', 'cascadix-step-37.svg'],
+      ['the title', [['Escape', 1]], 'title', 'cascadix-title.svg'],
+    ];
+    for (const [label, keys, golden, fileName] of walk) {
+      for (const [key, times] of keys) { await press(page, key, times); }
+      const picture = await savePicture(page);
+      assert.equal(picture.name, fileName, label);
+      assert.ok(picture.bytes.equals(exportGolden(`${golden}.svg`)), `${label}: the SVG as ${golden}.svg`);
+      assert.equal(await focused(page), 'screen', `${label}: the screen has the keys after saving`);
+      assert.equal(await copyText(page), 'Copied', label);
+      assert.equal(await clipboard(page), exportGolden(`${golden}.txt`).toString(), `${label}: the text as ${golden}.txt`);
+      assert.equal(await focused(page), 'screen', `${label}: the screen has the keys after copying`);
+    }
+    assertScreen(await shownScreen(page), Title, 'the walk ends at the title');
+    assert.deepEqual(requests, []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the text reaches the clipboard through either way of copying, and a refusal is shown', async () => {
+    // Each case takes one way away, or both; the clipboard API stays at hand
+    // for the test as window.writeClipboard.  The API refuses a moment later,
+    // after the click is over, as a browser does once it has asked.
+    const refuse = ([api, command]) => {
+      window.writeClipboard = navigator.clipboard.writeText.bind(navigator.clipboard);
+      if (api) {
+        navigator.clipboard.writeText = () => new Promise((resolve, reject) => {
+          setTimeout(() => reject(new DOMException('no', 'NotAllowedError')), 50);
+        });
+      }
+      if (command) { document.execCommand = () => false; }
+    };
+    const Before = 'what the clipboard held before';
+    const cases = [
+      ['the clipboard API', [false, true], 'Copied', exportGolden('title.txt').toString()],
+      ['the copy command, where the API refuses', [true, false], 'Copied', exportGolden('title.txt').toString()],
+      ['neither', [true, true], 'Not copied', Before],
+    ];
+    for (const [label, refused, confirmation, text] of cases) {
+      const { context, page } = await openPage(browser, { permissions: Clipboard });
+      await page.evaluate(refuse, refused);
+      await page.evaluate((before) => window.writeClipboard(before), Before);
+      assert.equal(await copyText(page), confirmation, label);
+      assert.equal(await page.locator('#copy-text .confirmation').isVisible(), true, `${label}: the confirmation shows`);
+      assert.equal(await clipboard(page), text, label);
+      assert.equal(await focused(page), 'screen', `${label}: the screen has the keys`);
+      await press(page, 'Space');
+      assertScreen(await shownScreen(page), Step0, `${label}: a key after copying`);
+      await context.close();
+    }
+  });
+});
+
 describe('size', () => {
   test('the page and its module are small enough to mail', () => {
     const page = readFileSync(pagePath);
@@ -433,6 +514,6 @@ describe('size', () => {
     assert.ok(gzipSync(page, { level: 9 }).length <= 250 * 1024);
     assert.ok(wasm.length <= 100 * 1024);
     // One file: nothing in it points elsewhere for a script, style or font.
-    assert.doesNotMatch(page.toString(), /<(script|link)[^>]+(src|href)=|@import|url\(/i);
+    assert.doesNotMatch(page.toString(), /<(script|link)[^>]+(src|href)=|@import|\burl\(/i);
   });
 });
