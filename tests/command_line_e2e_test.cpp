@@ -25,7 +25,10 @@ PlainRun runOnPipes(const std::vector<std::string>& arguments, const char* outpu
     return runWithoutTerminal(Program, {arguments, PlainInput::Null, outputFile});
 }
 
-const std::string UsageLine = "usage: cascadix [--help | --version]\n";
+const std::string UsageLine =
+    "usage: cascadix [--help | --version]\n"
+    "       cascadix --screen STEP|title [--format text|svg|html]\n"
+    "       cascadix --timing [--format wavedrom|text]\n";
 
 std::string badArgument(const std::string& named) {
     return "cascadix: unexpected argument '" + named + "'\n" + UsageLine;

@@ -41,8 +41,10 @@ std::string diagramColumns(const EmulatedTerminal& t) {
         bool glyph = false;
         for (int row = 1; row <= 10; ++row) {
             const EmulatedCell cell = t.cell(row, c);
-            bar += !cell.reverse && cell.foreground == 0 && cell.background == 7 ? 1 : 0;
-            dark += !cell.reverse && cell.background == 0 ? 1 : 0;
+            // The colours the cell shows, whether sent as a pair or as
+            // reverse video over the other pair.
+            bar += cell.shownForeground() == 0 && cell.shownBackground() == 7 ? 1 : 0;
+            dark += cell.shownBackground() == 0 ? 1 : 0;
             glyph = glyph || cell.text != " ";
         }
         out += bar == 10 ? 'R' : dark == 10 ? (glyph ? '.' : ' ') : '?';

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "in_memory_run.h"
 #include "key_bytes.h"
 #include "pty_session.h"
+#include "rule_model.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -54,9 +54,9 @@ class ProgramInTmux : public ::testing::Test {
     }
 
     // Sends `typed` and waits until the terminal shows the model after `keys`.
-    std::string typeAndCompare(const std::string& typed, const Keys& keys) {
+    std::string typeAndCompare(const std::string& typed, const std::vector<std::string>& keys) {
         session->send(typed);
-        const TextScreen model = modelAfter(keys);
+        const TextScreen model = ruleModelAfter(keys);
         const auto shows = [&](const EmulatedTerminal& t) {
             return firstDifference(t, model, {.cursorShape = false}).empty();
         };
@@ -72,7 +72,7 @@ class ProgramInTmux : public ::testing::Test {
 };
 
 TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
-    Keys keys;
+    std::vector<std::string> keys;
     ASSERT_EQ(typeAndCompare("", keys), "") << "title";
     keys.push_back("x");
     ASSERT_EQ(typeAndCompare("x", keys), "") << "main screen built";
