@@ -150,28 +150,13 @@ void Renderer::renderNotice(TerminalSize size, std::string& out) {
     clearTerminal(out);
     out += sequence::HideCursor;
     cursorShown_ = false;
-
-    std::string found = "need 80x25, have ";
-    appendNumber(found, size.columns);
-    found += 'x';
-    appendNumber(found, size.rows);
-    std::string_view lines[2] = {"Terminal too small", found};
-    std::span<std::string_view> shown(lines);
-    if (size.rows < 2) {
-        shown = shown.subspan(1);  // the sizes matter most
-    }
-
-    const int top = std::max(0, (size.rows - static_cast<int>(shown.size())) / 2) + 1;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::string_view line =
-            shown[i].substr(0, static_cast<std::size_t>(std::max(size.columns, 1)));
-        const int left = std::max(0, (size.columns - static_cast<int>(line.size())) / 2) + 1;
+    for (const NoticeLine& line : sizeNotice(size)) {
         out += sequence::Csi;
-        appendNumber(out, top + static_cast<int>(i));
+        appendNumber(out, line.row);
         out += ';';
-        appendNumber(out, left);
+        appendNumber(out, line.column);
         out += sequence::CursorPosition;
-        out += line;
+        out += line.text;
     }
     cursor_.reset();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shown_screen.h"
+#include "size_notice.h"
 #include "text_screen.h"
 
 namespace cascadix {
@@ -34,17 +35,6 @@ inline constexpr std::string_view Clear = "\x1b[0m\x1b[H\x1b[2J";
 inline constexpr std::string_view HandBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 inline constexpr std::string_view HandBackWithShape = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h";
 }  // namespace sequence
-
-struct TerminalSize {
-    int columns = 0;  // 0 when the terminal does not say
-    int rows = 0;
-    friend constexpr bool operator==(TerminalSize, TerminalSize) = default;
-    // Room for the whole 80x25 screen (an unknown size is taken to have it).
-    constexpr bool fitsScreen() const {
-        return (columns == 0 && rows == 0) ||
-               (columns >= TextScreen::Columns && rows >= TextScreen::Rows);
-    }
-};
 
 // The output side of a terminal session.  Assumes output processing is off
 // (no newline translation) and that the terminal speaks UTF-8 and the usual
