@@ -6,16 +6,25 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
 
+# The Windows program, cross-built with mingw-w64 and tested under wine.
+WINDOWS_DIR ?= build-windows
+WINDOWS_FLAGS :=
+# Which Windows build `make test` tests too: none under the sanitizers, which
+# the Windows build does not use.
+TEST_WINDOWS := windows
+
 ifeq ($(SANITIZE),1)
   BUILD_DIR  := build-sanitize
   BUILD_TYPE := Debug
   CMAKE_FLAGS += -DCASCADIX_SANITIZE=ON -DCASCADIX_BENCHMARKS=OFF
+  TEST_WINDOWS :=
 endif
 ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DCASCADIX_WERROR=ON
+  WINDOWS_FLAGS += -DCASCADIX_WERROR=ON
 endif
 
-.PHONY: build run test build-deps test-deps clean
+.PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
 .PHONY: fuzz bench format lint
 
@@ -26,14 +35,33 @@ build:
 run: build-deps build
 	./$(BUILD_DIR)/cascadix
 
-test: test-deps build
+# With the Windows program built first: the host's tests include running it
+# under wine on a pseudo-terminal, and its own tests run under wine after.
+test: test-deps $(TEST_WINDOWS)
+	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(TEST_WINDOWS),-DCASCADIX_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(if $(TEST_WINDOWS),ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS))
 
 build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test
+	@./tools/install-deps test $(TEST_WINDOWS)
+
+# $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
+# from Debian's sources), and cascadix-windows.zip with the program, the
+# README and the licence.  PKG_CONFIG_LIBDIR is emptied so that nothing of
+# the host's is found.
+windows: windows-deps
+	PKG_CONFIG_LIBDIR= cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	rm -f $(WINDOWS_DIR)/cascadix-windows.zip
+	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe README.md \
+	  $(wildcard LICENSE)
+
+windows-deps:
+	@./tools/install-deps windows
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for
@@ -80,4 +108,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz $(WINDOWS_DIR)

@@ -36,6 +36,14 @@ struct CellRange {
 // screen that drawings made before those cells are written must match.
 std::string withBlankCells(std::string_view dump, std::span<const CellRange> cells);
 
+// The screen a dump shows: every cell's character and attribute, and the
+// cursor; nothing when the text is not a whole dump.  With a golden file,
+// the screen a display must show, for tests that look at a display.
+std::optional<TextScreen> loadScreen(std::string_view dump);
+// loadScreen of a golden file in testing/golden; fails the calling test's
+// expectations, by returning nothing, when it cannot be read.
+std::optional<TextScreen> goldenScreen(std::string_view name);
+
 // The file's contents, or nothing when it cannot be read.
 std::optional<std::string> readTextFile(const std::filesystem::path& path);
 

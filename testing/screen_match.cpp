@@ -12,11 +12,17 @@ std::string at(int row, int column) {
 
 }  // namespace
 
-std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen) {
+std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen,
+                            DisplayTraits traits) {
     for (int r = 1; r <= TextScreen::Rows; ++r) {
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             const Cell cell = screen.cell(r, c);
-            const EmulatedCell shown = terminal.cell(r, c);
+            EmulatedCell shown = terminal.cell(r, c);
+            if (traits.normalInDefaultColours && shown.foreground == DefaultColour &&
+                shown.background == DefaultColour) {
+                shown.foreground = Normal.foreground;
+                shown.background = Normal.background;
+            }
             const bool hidden = cell.attribute.foreground == cell.attribute.background;
             const std::string glyph = hidden ? " " : std::string(glyphUtf8(cell.character));
             if (shown.text != glyph) {
@@ -56,24 +62,26 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
                    std::to_string(terminal.cursorColumn()) + ", expected" +
                    at(want.row, want.column).substr(3);
         }
-        if (terminal.cursorShape() != CursorShape::Underline) {
+        if (traits.setsCursorShape && terminal.cursorShape() != CursorShape::Underline) {
             return "cursor is not an underline";
         }
     }
     return {};
 }
 
-std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout) {
+std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout,
+                       DisplayTraits traits) {
+    const long bells = traits.passesBells ? model.beepCount() : 0;
     const auto shows = [&](const EmulatedTerminal& t) {
-        return t.bells() == model.beepCount() && firstDifference(t, model).empty();
+        return t.bells() == bells && firstDifference(t, model, traits).empty();
     };
     if (session.waitFor(shows, timeout)) {
         return {};
     }
-    std::string difference = firstDifference(session.screen(), model);
-    if (session.screen().bells() != model.beepCount()) {
+    std::string difference = firstDifference(session.screen(), model, traits);
+    if (session.screen().bells() != bells) {
         difference += (difference.empty() ? "" : "; ") + std::to_string(session.screen().bells()) +
-                      " bells, expected " + std::to_string(model.beepCount());
+                      " bells, expected " + std::to_string(bells);
     }
     return difference;
 }

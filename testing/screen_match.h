@@ -11,13 +11,23 @@
 
 namespace cascadix::testing {
 
+// What a display in between may change in what the terminal gets: wine's
+// console, for one, shows Normal (7 on 0) in the terminal's own colours,
+// sets no cursor shape and passes no bell on.
+struct DisplayTraits {
+    bool normalInDefaultColours = false;
+    bool setsCursorShape = true;
+    bool passesBells = true;
+};
+
 // The first difference found, or an empty string when the terminal shows the model.
-std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen);
+std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen,
+                            DisplayTraits traits = {});
 
 // Waits until the session's terminal shows `model`, with as many bells as the
 // model has beeped.  Empty when it does; otherwise what still differs.
 std::string awaitModel(PtySession& session, const TextScreen& model,
-                       Timeout timeout = DefaultTimeout);
+                       Timeout timeout = DefaultTimeout, DisplayTraits traits = {});
 
 // The console driver's key count on row 25 reads `count`.
 bool driverShowsCount(const EmulatedTerminal& terminal, int count);

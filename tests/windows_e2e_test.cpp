@@ -1,0 +1,126 @@
+// The Windows program under wine on a pseudo-terminal: wine's console shows
+// the cells the program writes with the console API, so the same screens as
+// on the terminal must appear there, cell by cell: the title, step 0, steps
+// forward and back, the last step and the wrap, the title again and out; the
+// exit status, the screen left behind and the terminal's modes after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cp437.h"
+#include "key_bytes.h"
+#include "pty_session.h"
+#include "screen_dump.h"
+#include "screen_match.h"
+
+namespace cascadix {
+namespace {
+
+using namespace testing;
+
+// Wine's first start in a fresh prefix and its console take a while.
+constexpr Timeout WineTimeout = 30s;
+
+// Wine's console shows Normal in the terminal's own colours, sets no cursor
+// shape and drops the bell.
+constexpr DisplayTraits WineConsole{true, false, false};
+
+SpawnOptions wineOptions() {
+    SpawnOptions options;
+    // Wine's console writes to its terminal in the locale's encoding, so the
+    // terminal gets a UTF-8 one.
+    options.environment = {"LANG=C.UTF-8",    "TERM=xterm-256color",     "PATH=/usr/bin:/bin",
+                           "HOME=" WINE_HOME, "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all"};
+    return options;
+}
+
+TextScreen golden(const char* name) {
+    const auto screen = screen_dump::goldenScreen(name);
+    EXPECT_TRUE(screen.has_value()) << name;
+    return screen.value_or(TextScreen{});
+}
+
+// A row as a display shows it: Hidden cells blank, trailing blanks dropped.
+std::string shownText(const TextScreen& screen, int row) {
+    std::string text;
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        const Cell cell = screen.cell(row, c);
+        const bool hidden = cell.attribute.foreground == cell.attribute.background;
+        text += hidden ? std::string_view(" ") : glyphUtf8(cell.character);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void expectScreen(PtySession& session, const TextScreen& expected, const std::string& what) {
+    EXPECT_EQ(awaitModel(session, expected, WineTimeout, WineConsole), "") << what;
+}
+
+void expectRows(PtySession& session, const std::vector<std::pair<int, std::string>>& rows,
+                const std::string& what) {
+    for (const auto& [row, text] : rows) {
+        EXPECT_TRUE(session.waitForText(row, text, WineTimeout))
+            << what << ": row " << row << " shows \"" << session.screen().rowText(row)
+            << "\", expected \"" << text << "\"";
+    }
+}
+
+TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, wineOptions());
+    expectScreen(session, golden("title_screen.txt"), "title");
+
+    session.send("x");  // any key but Esc enters the main phase
+    const TextScreen step0 = golden("main_screen_step0.txt");
+    expectScreen(session, step0, "step 0");
+
+    // One step forward with Right arrow: the reverse-video bar of the timing
+    // diagram moves from column 11 to column 12.  One back with Backspace as
+    // DEL: it is in column 11 again, and the circuit and the readout are
+    // those of step 0.
+    const auto barIn = [](int column) {
+        return [column](const EmulatedTerminal& t) {
+            return t.cell(1, column).background == Reverse.background;
+        };
+    };
+    session.send(key::Right.sent);
+    EXPECT_TRUE(session.waitFor(barIn(12), WineTimeout)) << "step 1";
+    session.send(key::BackspaceAsDel.sent);
+    EXPECT_TRUE(session.waitFor(barIn(11), WineTimeout)) << "back to step 0";
+    std::vector<std::pair<int, std::string>> circuit;
+    for (int row = 11; row <= TextScreen::Rows; ++row) {
+        circuit.emplace_back(row, shownText(step0, row));
+    }
+    expectRows(session, circuit, "back to step 0");
+
+    // Forward to the last step with Space and Right arrow in turn.
+    std::string forward;
+    for (int step = 1; step <= 62; ++step) {
+        forward += step % 2 ? key::Space.sent : key::Right.sent;
+    }
+    session.send(forward);
+    expectScreen(session, golden("main_screen_step62.txt"), "step 62");
+
+    // One more wraps the count (its beep does not reach the terminal under
+    // wine): the diagram is hidden again but for step 1.
+    session.send(key::Space.sent);
+    expectRows(session, {{1, "          ─┐"}, {2, "    Clock  └"}, {15, " Clock  : 1 "}},
+               "after the wrap");
+    session.send("q");  // not a command: a beep and nothing else
+
+    session.send(key::Esc.sent);  // a whole key: no delay on the console
+    expectScreen(session, golden("title_screen.txt"), "title again");
+    session.send(key::Esc.sent);
+    const auto status = session.waitExit(WineTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->shellStatus(), 0);
+    EXPECT_TRUE(session.screen().blank());
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_EQ(session.screen().cursorRow(), 1);
+    EXPECT_EQ(session.screen().cursorColumn(), 1);
+    EXPECT_EQ(session.modes(), session.modesBefore())
+        << describe(session.modes()) << "\nbefore: " << describe(session.modesBefore());
+}
+
+}  // namespace
+}  // namespace cascadix
