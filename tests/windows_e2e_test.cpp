@@ -31,8 +31,12 @@ SpawnOptions wineOptions() {
     SpawnOptions options;
     // Wine's console writes to its terminal in the locale's encoding, so the
     // terminal gets a UTF-8 one.
-    options.environment = {"LANG=C.UTF-8",    "TERM=xterm-256color",     "PATH=/usr/bin:/bin",
-                           "HOME=" WINE_HOME, "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all"};
+    options.environment = {"LANG=C.UTF-8",
+                           "TERM=xterm-256color",
+                           "PATH=/usr/bin:/bin",
+                           std::string("HOME=") + WINE_HOME,
+                           std::string("WINEPREFIX=") + WINE_PREFIX,
+                           "WINEDEBUG=-all"};
     return options;
 }
 

@@ -59,7 +59,7 @@ CONSOLE_SCREEN_BUFFER_INFO bufferInfo(HANDLE output) {
 
 // Blanks the visible window in `attribute`, and puts the cursor at its top left.
 void blankWindow(HANDLE output, const SMALL_RECT& window, WORD attribute) {
-    const DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
+    const DWORD width = static_cast<DWORD>(window.Right) - static_cast<DWORD>(window.Left) + 1;
     for (SHORT row = window.Top; row <= window.Bottom; ++row) {
         DWORD written = 0;
         const COORD at{window.Left, row};
@@ -267,8 +267,9 @@ void WindowsConsole::enlargeWindow() {
     const COORD buffer{std::max<SHORT>(info.dwSize.X, TextScreen::Columns),
                        std::max<SHORT>(info.dwSize.Y, TextScreen::Rows)};
     SetConsoleScreenBufferSize(output_, buffer);
-    const SHORT left = std::min<SHORT>(info.srWindow.Left, buffer.X - TextScreen::Columns);
-    const SHORT top = std::min<SHORT>(info.srWindow.Top, buffer.Y - TextScreen::Rows);
+    const SHORT left =
+        std::min(info.srWindow.Left, static_cast<SHORT>(buffer.X - TextScreen::Columns));
+    const SHORT top = std::min(info.srWindow.Top, static_cast<SHORT>(buffer.Y - TextScreen::Rows));
     const SMALL_RECT window{left, top, static_cast<SHORT>(left + TextScreen::Columns - 1),
                             static_cast<SHORT>(top + TextScreen::Rows - 1)};
     SetConsoleWindowInfo(output_, TRUE, &window);
