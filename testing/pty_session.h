@@ -114,6 +114,7 @@ struct PlainRunOptions {
     PlainInput input = PlainInput::Pipe;
     const char* outputFile = nullptr;  // standard output to this file instead of a pipe
     Timeout timeout = DefaultTimeout;
+    std::vector<std::string> environment = {"LANG=C", "TERM=xterm-256color"};
 };
 struct PlainRun {
     ExitStatus status;

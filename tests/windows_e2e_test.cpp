@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "cp437.h"
 #include "key_bytes.h"
 #include "pty_session.h"
@@ -27,16 +28,18 @@ constexpr Timeout WineTimeout = 30s;
 // shape and drops the bell.
 constexpr DisplayTraits WineConsole{true, false, false};
 
+// Wine's console writes to its terminal in the locale's encoding, so the
+// terminal gets a UTF-8 one.
+const std::vector<std::string> WineEnvironment = {"LANG=C.UTF-8",
+                                                  "TERM=xterm-256color",
+                                                  "PATH=/usr/bin:/bin",
+                                                  std::string("HOME=") + WINE_HOME,
+                                                  std::string("WINEPREFIX=") + WINE_PREFIX,
+                                                  "WINEDEBUG=-all"};
+
 SpawnOptions wineOptions() {
     SpawnOptions options;
-    // Wine's console writes to its terminal in the locale's encoding, so the
-    // terminal gets a UTF-8 one.
-    options.environment = {"LANG=C.UTF-8",
-                           "TERM=xterm-256color",
-                           "PATH=/usr/bin:/bin",
-                           std::string("HOME=") + WINE_HOME,
-                           std::string("WINEPREFIX=") + WINE_PREFIX,
-                           "WINEDEBUG=-all"};
+    options.environment = WineEnvironment;
     return options;
 }
 
@@ -124,6 +127,42 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     EXPECT_EQ(session.screen().cursorColumn(), 1);
     EXPECT_EQ(session.modes(), session.modesBefore())
         << describe(session.modes()) << "\nbefore: " << describe(session.modesBefore());
+}
+
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// --help and --version answer on pipes as on a terminal; without a console
+// on standard input or output the program says so and ends with status 2.
+TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
+    const std::string badArgument =
+        "cascadix: unexpected argument '-h'\n" + std::string(usageLine()) + "\n";
+    const struct {
+        std::vector<std::string> arguments;
+        PlainInput input;
+        int status;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {{"--help"}, PlainInput::Null, 0, std::string(helpText()), ""},
+        {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-h"}, PlainInput::Null, UsageStatus, "", badArgument},
+        {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
+        {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const PlainRun run =
+            runWithoutTerminal(WINE, {arguments, c.input, nullptr, WineTimeout, WineEnvironment});
+        EXPECT_EQ(run.status.shellStatus(), c.status);
+        // Text written by a Windows program ends its lines in CR LF.
+        EXPECT_EQ(withoutCarriageReturns(run.output), c.output);
+        EXPECT_EQ(withoutCarriageReturns(run.errors), c.errors);
+    }
 }
 
 }  // namespace
