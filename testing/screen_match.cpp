@@ -86,6 +86,27 @@ std::string awaitModel(PtySession& session, const TextScreen& model, Timeout tim
     return difference;
 }
 
+std::string leftAsFound(PtySession& session, Timeout timeout) {
+    const auto status = session.waitExit(timeout);
+    if (!status) {
+        return "still running";
+    }
+    if (status->shellStatus() != 0) {
+        return "exit status " + std::to_string(status->shellStatus());
+    }
+    const EmulatedTerminal& screen = session.screen();
+    if (!screen.blank()) {
+        return "screen not blank";
+    }
+    if (!screen.cursorVisible() || screen.cursorRow() != 1 || screen.cursorColumn() != 1) {
+        return "cursor not visible at row 1, column 1";
+    }
+    if (!(session.modes() == session.modesBefore())) {
+        return "modes " + describe(session.modes()) + ", before " + describe(session.modesBefore());
+    }
+    return {};
+}
+
 bool driverShowsCount(const EmulatedTerminal& terminal, int count) {
     if (terminal.rows() < TextScreen::Rows) {
         return false;

@@ -29,6 +29,12 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
 std::string awaitModel(PtySession& session, const TextScreen& model,
                        Timeout timeout = DefaultTimeout, DisplayTraits traits = {});
 
+// Waits for the program to end and checks what it leaves: exit status 0, a
+// blank screen with the cursor visible at row 1, column 1, and the terminal's
+// modes as they were before it started.  Empty when all holds; otherwise
+// what does not.
+std::string leftAsFound(PtySession& session, Timeout timeout = DefaultTimeout);
+
 // The console driver's key count on row 25 reads `count`.
 bool driverShowsCount(const EmulatedTerminal& terminal, int count);
 

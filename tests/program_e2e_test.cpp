@@ -39,14 +39,7 @@ TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
     session.send(key::Esc.sent);
     ASSERT_EQ(awaitModel(session, modelAfter({"x", key::Esc.code})), "");
     session.send(key::Esc.sent);
-    const auto status = session.waitExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->shellStatus(), 0);
-    EXPECT_TRUE(session.screen().blank());
-    EXPECT_TRUE(session.screen().cursorVisible());
-    EXPECT_EQ(session.screen().cursorRow(), 1);
-    EXPECT_EQ(session.screen().cursorColumn(), 1);
-    EXPECT_EQ(session.modes(), session.modesBefore());
+    EXPECT_EQ(leftAsFound(session), "");
 }
 
 // Walks all 63 steps one key at a time, into the count reset with its beep;

@@ -118,15 +118,7 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     session.send(key::Esc.sent);  // a whole key: no delay on the console
     expectScreen(session, golden("title_screen.txt"), "title again");
     session.send(key::Esc.sent);
-    const auto status = session.waitExit(WineTimeout);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->shellStatus(), 0);
-    EXPECT_TRUE(session.screen().blank());
-    EXPECT_TRUE(session.screen().cursorVisible());
-    EXPECT_EQ(session.screen().cursorRow(), 1);
-    EXPECT_EQ(session.screen().cursorColumn(), 1);
-    EXPECT_EQ(session.modes(), session.modesBefore())
-        << describe(session.modes()) << "\nbefore: " << describe(session.modesBefore());
+    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
 }
 
 std::string withoutCarriageReturns(std::string text) {

@@ -4,26 +4,17 @@
 #include <cstdio>
 #include <exception>
 
-#include "command_line.h"
+#include "program_entry.h"
 #include "session.h"
 #include "windows_console.h"
 
 int main(int argc, char** argv) {
     using namespace cascadix;
-    // --help, --version and mistakes are answered before the console is
-    // looked at, so they work anywhere and never change its modes.
-    if (const CommandLineAnswer answer = interpretCommandLine(argc, argv); !answer.runProgram) {
-        std::fputs(answer.output.c_str(), stdout);
-        std::fputs(answer.errors.c_str(), stderr);
-        if (std::fflush(stdout) != 0) {
-            std::fputs("cascadix: cannot write to standard output\n", stderr);
-            return 1;
-        }
-        return answer.exitStatus;
+    if (const auto status = answerCommandLine(argc, argv)) {
+        return *status;
     }
     if (const auto reason = WindowsConsole::unusableReason()) {
-        std::fprintf(stderr, "cascadix: %.*s\n", static_cast<int>(reason->size()), reason->data());
-        return UsageStatus;
+        return refuseToRun(*reason);
     }
     int status = 0;
     bool ownWindow = false;
