@@ -121,6 +121,31 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     EXPECT_EQ(leftAsFound(session, WineTimeout), "");
 }
 
+// Started on a terminal smaller than the screen, which wine's console takes
+// as the size of its window: the notice, centred, with the sizes.
+TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
+    SpawnOptions options = wineOptions();
+    options.rows = 20;
+    options.columns = 60;
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, options);
+    const std::string rows[] = {std::string(21, ' ') + "Terminal too small",
+                                std::string(19, ' ') + "need 80x25, have 60x20"};
+    const bool shown = session.waitFor(
+        [&](const EmulatedTerminal& t) {
+            for (int r = 1; r <= t.rows(); ++r) {
+                const std::string want = r == 10 ? rows[0] : r == 11 ? rows[1] : "";
+                if (t.rowText(r) != want) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        WineTimeout);
+    EXPECT_TRUE(shown) << session.screen().rowText(10) << "\n" << session.screen().rowText(11);
+    session.send(key::Esc.sent);  // the title screen takes keys all the same
+    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+}
+
 std::string withoutCarriageReturns(std::string text) {
     std::erase(text, '\r');
     return text;
