@@ -282,6 +282,8 @@ void WindowsConsole::clearWindow(WORD attribute) {
     blankWindow(output_, window, attribute);
 }
 
+// The window is read for every frame: a console reports a change of its
+// buffer's size, but not every move or resize of the window over it.
 void WindowsConsole::show(TextScreen& screen) {
     readWindow();
     const int beeps = screen.takeBeeps();
@@ -381,10 +383,8 @@ void WindowsConsole::waitAndDeliver(Session& session) {
         throw ConsoleGone{};
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
+        // A resize has woken the wait; the next frame reads the new window.
         const ConsoleInput in = interpretInput(records_[i]);
-        if (in.kind == InputKind::Resize) {
-            readWindow();
-        }
         for (int n = 0; in.kind == InputKind::Key && n < in.count && !session.ended(); ++n) {
             session.receiveKey(in.key);
         }

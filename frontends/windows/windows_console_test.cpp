@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cp437.h"
@@ -182,6 +183,60 @@ TEST_F(OnConsole, CtrlCIsAKey) {
     Session session;
     EXPECT_EQ(console.run(session), 0);
     EXPECT_EQ(session.screen().beepCount(), 1);
+}
+
+// Characters `first` to `last` of a row of a screen model.
+std::string textAt(const TextScreen& screen, int row, int first, int last) {
+    std::string text;
+    for (int c = first; c <= last; ++c) {
+        text += static_cast<char>(screen.readCharacter(row, c));
+    }
+    return text;
+}
+
+// The window shrinks below 80x25 and grows back while the program waits,
+// each time with the buffer size event a console sends: the notice, then the
+// whole picture again.  The window is changed from a thread of the test's
+// own while the program runs.
+TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
+    const auto title = screen_dump::goldenScreen("title_screen.txt");
+    ASSERT_TRUE(title.has_value());
+    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const auto waitUntil = [](const auto& ready) {
+        for (int i = 0; i < 500 && !ready(); ++i) {
+            Sleep(10);
+        }
+        return ready();
+    };
+    INPUT_RECORD resized{};
+    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+
+    WindowsConsole console;
+    bool titleFirst = false;
+    bool notice = false;
+    bool titleAgain = false;
+    std::thread user([&] {
+        titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        const SMALL_RECT small{0, 0, 59, 19};
+        SetConsoleWindowInfo(out_, TRUE, &small);
+        type({resized});
+        notice = waitUntil([&] {
+            const TextScreen now = shown();
+            return textAt(now, 10, 22, 39) == "Terminal too small" &&
+                   textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
+        });
+        const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+        SetConsoleWindowInfo(out_, TRUE, &whole);
+        type({resized});
+        titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        type({key(VK_ESCAPE, 0)});
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    user.join();
+    EXPECT_TRUE(titleFirst);
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(titleAgain);
 }
 
 }  // namespace
