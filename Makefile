@@ -5,6 +5,9 @@ BUILD_DIR  ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
+WEB_DIR    ?= build-web
+# Emscripten's optimizer runs under the node on PATH and needs Debian's acorn.
+WEB_ENV    := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 # The Windows program, cross-built with mingw-w64 and tested under wine.
 WINDOWS_DIR ?= build-windows
@@ -27,6 +30,7 @@ endif
 .PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
 .PHONY: fuzz bench format lint
+.PHONY: web web-run web-test web-deps web-bench
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -37,16 +41,49 @@ run: build-deps build
 
 # With the Windows program built first: the host's tests include running it
 # under wine on a pseudo-terminal, and its own tests run under wine after.
+# The page's tests and the Windows ones run once, in the plain build's
+# `make test`: the sanitizer build checks the native code only.
 test: test-deps $(TEST_WINDOWS)
 	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(TEST_WINDOWS),-DCASCADIX_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(if $(TEST_WINDOWS),ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS))
+ifneq ($(SANITIZE),1)
+	$(MAKE) web-test
+endif
 
 build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test $(TEST_WINDOWS)
+	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS)
+
+# The browser page: the core compiled to WebAssembly, inlined with the page's
+# script and styles into one file, $(WEB_DIR)/cascadix.html.
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-deps:
+	@./tools/install-deps web
+
+# The page needs no server: it opens from file://.
+web-run: web
+	@echo "The page is $(abspath $(WEB_DIR))/cascadix.html: open it in a browser."
+	@if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ] && command -v xdg-open >/dev/null 2>&1; then \
+	  xdg-open "$(abspath $(WEB_DIR))/cascadix.html"; fi
+
+# The page's tests drive Debian's Chromium through playwright-core, pinned in
+# package-lock.json.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+
+web-test: web node_modules/.package-lock.json
+	node --test tests/web/
+
+# The page's sizes, load time, key-to-paint time and a key burst.
+web-bench: web node_modules/.package-lock.json
+	node tests/web/bench.mjs
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
 # from Debian's sources), and cascadix-windows.zip with the program, the
@@ -85,6 +122,12 @@ uninstall:
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
+# The test of the program inside tmux needs tmux, with the test packages.
+.PHONY: tmux-deps
+test-deps: tmux-deps
+tmux-deps:
+	@./tools/install-deps tmux
+
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
 fuzz:
@@ -96,6 +139,7 @@ bench: build
 	./$(BUILD_DIR)/bench/step_bytes_bench
 	./$(BUILD_DIR)/bench/program_loop_bench
 	./$(BUILD_DIR)/bench/program_session_bench
+	$(MAKE) web-bench
 
 # The code checks CI runs: the core's includes, the formatting and clang-tidy
 # (over the build's compile commands).  `make format` fixes the formatting.
@@ -108,4 +152,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-fuzz $(WINDOWS_DIR)
+	rm -rf build build-sanitize build-fuzz $(WEB_DIR) $(WINDOWS_DIR)

@@ -1,9 +1,16 @@
-// The command line: no arguments runs the program; --help and --version print
-// their text and end it; anything else is a usage error.
+// The command line: no arguments runs the program; --help, --version,
+// --screen and --timing print their text and end it; anything else is a
+// usage error.
 #include "command_line.h"
 
+#include <charconv>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
+
+#include "export.h"
 
 #ifndef CASCADIX_VERSION
 #error "CASCADIX_VERSION must come from the build (the CMake project version)"
@@ -13,10 +20,15 @@ namespace cascadix {
 
 namespace {
 
-constexpr std::string_view Usage = "usage: cascadix [--help | --version]";
+constexpr std::string_view Usage =
+    "usage: cascadix [--help | --version]\n"
+    "       cascadix --screen STEP|title [--format text|svg|html]\n"
+    "       cascadix --timing [--format wavedrom|text]";
 
 constexpr std::string_view Help =
     "usage: cascadix [--help | --version]\n"
+    "       cascadix --screen STEP|title [--format text|svg|html]\n"
+    "       cascadix --timing [--format wavedrom|text]\n"
     "\n"
     "CASCADIX shows how a four-bit binary ripple up counter, built from four JK\n"
     "flip-flops, counts: one quarter clock period at a time, forward and back.\n"
@@ -38,15 +50,98 @@ constexpr std::string_view Help =
     "SSH. A smaller one shows a notice until it is made large enough.\n"
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  --help          show this text and exit\n"
+    "  --version       show the version and exit\n"
+    "  --screen STEP   print the counter screen as it shows after STEP steps\n"
+    "                  forward from the start (0 to 62), or the title screen for\n"
+    "                  'title', and exit\n"
+    "  --timing        print the whole timing diagram, Clock and FF1 to FF4 over\n"
+    "                  the 63 steps, and exit\n"
+    "  --format FORMAT for --screen: text (the default, 25 lines of UTF-8), svg\n"
+    "                  (a picture) or html (a <pre> for a web page); for --timing:\n"
+    "                  wavedrom (the default, WaveJSON) or text\n"
+    "These print to standard output and need no terminal.\n"
     "\n"
     "Exit status:\n"
-    "  0    left with Esc at the title screen, or the input ended\n"
-    "  1    an internal error\n"
+    "  0    left with Esc at the title screen, the input ended, or the answer\n"
+    "       printed\n"
+    "  1    an internal error, or the output could not be written\n"
     "  2    standard input or output is not a terminal, or a bad argument\n"
     "  129  the terminal hung up, or SIGHUP\n"
     "  130, 131, 143  ended by SIGINT, SIGQUIT or SIGTERM (128 + the signal)\n";
+
+CommandLineAnswer usageError(std::string_view problem) {
+    CommandLineAnswer answer;
+    answer.exitStatus = UsageStatus;
+    answer.errors = "cascadix: ";
+    answer.errors += problem;
+    answer.errors += '\n';
+    answer.errors += Usage;
+    answer.errors += '\n';
+    return answer;
+}
+
+std::string quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+// The step of --screen: digits only, 0 to 62.
+std::optional<int> stepNamed(std::string_view text) {
+    int step = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, step);
+    if (text.empty() || text[0] == '-' || error != std::errc{} || stop != end || step < 0 ||
+        step > LastExportStep) {
+        return std::nullopt;
+    }
+    return step;
+}
+
+// What the arguments of an export ask for, once each has been read.  An
+// option's value is given as "--name value" or "--name=value".
+struct ExportArguments {
+    std::optional<std::string_view> screen;
+    bool timing = false;
+    std::optional<std::string_view> format;
+};
+
+CommandLineAnswer exportAnswer(const ExportArguments& request) {
+    if (request.format && !request.screen && !request.timing) {
+        return usageError("option '--format' needs '--screen' or '--timing'");
+    }
+    if (request.screen && request.timing) {
+        return usageError("options '--screen' and '--timing' cannot be given together");
+    }
+    CommandLineAnswer answer;
+    if (request.timing) {
+        const auto format = timingFormatNamed(request.format.value_or("wavedrom"));
+        if (!format) {
+            return usageError("unknown format " + quoted(*request.format) +
+                              " for '--timing' (wavedrom or text)");
+        }
+        answer.output = timingDiagram(*format);
+        return answer;
+    }
+    const auto format = screenFormatNamed(request.format.value_or("text"));
+    if (!format) {
+        return usageError("unknown format " + quoted(*request.format) +
+                          " for '--screen' (text, svg or html)");
+    }
+    if (*request.screen == "title") {
+        answer.output = encodeScreen(titleScreen(), *format);
+        return answer;
+    }
+    const auto step = stepNamed(*request.screen);
+    if (!step) {
+        return usageError("option '--screen' takes a step from 0 to 62 or 'title', not " +
+                          quoted(*request.screen));
+    }
+    answer.output = encodeScreen(screenAfterSteps(*step), *format);
+    return answer;
+}
 
 }  // namespace
 
@@ -76,17 +171,43 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
         answer.output = versionText() + "\n";
         return answer;
     }
-    // Name the first argument that is not understood: a lone option, or
-    // whatever follows one.
-    const std::string_view wrong =
-        arguments[0] == "--help" || arguments[0] == "--version" ? arguments[1] : arguments[0];
-    answer.exitStatus = UsageStatus;
-    answer.errors = "cascadix: unexpected argument '";
-    answer.errors += wrong;
-    answer.errors += "'\n";
-    answer.errors += Usage;
-    answer.errors += '\n';
-    return answer;
+    ExportArguments request;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        // --help and --version stand alone: name what came with them.
+        if (argument == "--help" || argument == "--version") {
+            return usageError("unexpected argument " + quoted(i == 0 ? arguments[1] : argument));
+        }
+        if (argument == "--timing") {
+            if (request.timing) {
+                return usageError("option '--timing' given twice");
+            }
+            request.timing = true;
+            continue;
+        }
+        std::optional<std::string_view>* slot = nullptr;
+        std::string_view name;
+        for (const std::string_view option : {"--screen", "--format"}) {
+            if (argument == option || argument.starts_with(std::string(option) + "=")) {
+                name = option;
+                slot = option == "--screen" ? &request.screen : &request.format;
+            }
+        }
+        if (slot == nullptr) {
+            return usageError("unexpected argument " + quoted(argument));
+        }
+        if (slot->has_value()) {
+            return usageError("option " + quoted(name) + " given twice");
+        }
+        if (argument.size() > name.size()) {
+            *slot = argument.substr(name.size() + 1);
+        } else if (i + 1 < arguments.size()) {
+            *slot = arguments[++i];
+        } else {
+            return usageError("option " + quoted(name) + " needs a value");
+        }
+    }
+    return exportAnswer(request);
 }
 
 CommandLineAnswer interpretCommandLine(int argc, const char* const* argv) {

@@ -1,5 +1,6 @@
-// The command line: the program itself takes no arguments; --help and
-// --version answer and end the process before the terminal is touched.
+// The command line: without arguments the program runs on the terminal;
+// --help, --version, --screen and --timing print their answer and end the
+// process before the terminal is touched.
 #pragma once
 
 #include <span>
@@ -19,7 +20,8 @@ struct CommandLineAnswer {
 // Exit status for a command line that is not understood.
 inline constexpr int UsageStatus = 2;
 
-// The one-line synopsis, without a line end.
+// The synopsis, one line for each way to call the program, without a line
+// end after the last.
 std::string_view usageLine();
 // The full text of --help, ending in a line end.
 std::string_view helpText();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "key_decoder.h"
 #include "program_loop.h"
@@ -29,6 +31,9 @@ class Session {
     // How much more silence the key decoder waits for before it resolves a
     // held sequence (a lone ESC becomes Esc), or nothing when it holds none.
     std::optional<Duration> untilWake() const;
+    // The terminal's answers that arrived among the bytes (device control
+    // strings, see KeyDecoder::takeDeviceStrings); never keys.
+    std::vector<std::string> takeDeviceStrings() { return decoder_.takeDeviceStrings(); }
 
     // True once the user has left the program; its exit status is 0.
     bool ended() const { return loop_.ended(); }

@@ -1,12 +1,14 @@
 // Bytes per step: the frames of a walk through all 63 steps, forward and then
-// backward, against the greedy encoding computed from the two screens.  The
-// ratio of bytes sent to the bound must be at most 1.0.
+// backward, against the greedy encoding computed from the two screens (the
+// ratio must be at most 1.0), and against the fewest bytes possible, found by
+// brute force (at most 1.05 over the walk).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "byte_optimum.h"
 #include "in_memory_run.h"
 
 namespace cascadix {
@@ -59,8 +61,57 @@ void BM_StepBytesForward(benchmark::State& state) {
 void BM_StepBytesBackward(benchmark::State& state) {
     walk(state, 62, "\x08");
 }
+// The title, the main screen's build and the walk of 126 steps (63 forward
+// from step 0, then 63 back), each against the optimum.  The optimum is
+// searched once, over the whole run: the pen and cursor carry over.
+void BM_StepBytesAgainstOptimum(benchmark::State& state) {
+    std::vector<std::string> keys{"x"};
+    keys.insert(keys.end(), 63, " ");
+    keys.insert(keys.end(), 63, "\x08");
+    std::vector<RenderedFrame> frames;
+    for (auto _ : state) {
+        frames = testing::runInMemory(keys).frames;
+        benchmark::DoNotOptimize(frames.data());
+    }
+    bench::ByteOptimum optimum;
+    bench::ByteOptimum optimumErasing({.eraseInRow = true});
+    std::vector<double> atFrame;  // the optimum's total after each frame
+    std::vector<double> erasingAtFrame;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const TextScreen& screen = frames[i].screen;
+        const bool newPicture = i == 0 || screen.clearCount() != frames[i - 1].screen.clearCount();
+        const long beeps = screen.beepCount() - (i == 0 ? 0 : frames[i - 1].screen.beepCount());
+        optimum.addFrame(screen, newPicture, static_cast<int>(beeps));
+        optimumErasing.addFrame(screen, newPicture, static_cast<int>(beeps));
+        atFrame.push_back(static_cast<double>(optimum.total()));
+        erasingAtFrame.push_back(static_cast<double>(optimumErasing.total()));
+    }
+    double walk = 0, largest = 0;
+    for (std::size_t i = 2; i < frames.size(); ++i) {
+        walk += static_cast<double>(frames[i].bytes.size());
+        largest = std::max(largest, static_cast<double>(frames[i].bytes.size()));
+    }
+    const auto title = static_cast<double>(frames[0].bytes.size());
+    const auto build = static_cast<double>(frames[1].bytes.size());
+    const double walkOptimum = atFrame.back() - atFrame[1];
+    state.counters["steps"] = static_cast<double>(frames.size() - 2);
+    state.counters["title_bytes"] = title;
+    state.counters["title_optimum"] = atFrame[0];
+    state.counters["build_bytes"] = build;
+    state.counters["build_optimum"] = atFrame[1] - atFrame[0];
+    state.counters["walk_bytes"] = walk;
+    state.counters["walk_optimum"] = walkOptimum;
+    state.counters["walk_ratio"] = walk / walkOptimum;
+    state.counters["walk_optimum_with_el_ech"] = erasingAtFrame.back() - erasingAtFrame[1];
+    state.counters["largest_step"] = largest;
+    if (walk > 1.05 * walkOptimum) {
+        state.SkipWithError("the walk sends more than 1.05 times the fewest bytes");
+    }
+}
+
 BENCHMARK(BM_StepBytesForward)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBytesBackward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBytesAgainstOptimum)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace cascadix

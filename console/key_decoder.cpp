@@ -18,6 +18,11 @@ constexpr char Esc = '\x1b';
 // unknown key at once and the rest of it, up to its final byte, is skipped,
 // so that nothing can make the decoder hold bytes without bound.
 constexpr std::size_t MaxSequence = 32;
+// A device control string longer than this is no answer the program asked
+// for: it is skipped to its end and not kept.
+constexpr std::size_t MaxDeviceString = 128;
+// The string terminator after a device control string's body is ESC and this.
+constexpr char StringTerminatorFinal = '\\';
 
 std::string ordinary(std::uint8_t code) {
     return std::string(1, static_cast<char>(code));
@@ -237,10 +242,40 @@ Parameters parseParameters(std::string_view text) {
     return p;
 }
 
-// A complete "ESC [ parameters intermediates final".
+// A CSI sequence whose parameters open with one of "<=>?" is private: keys
+// never send one, a terminal's answers (device attributes, mode reports,
+// extended cursor positions) and mouse reports do.
+bool privateParameters(std::string_view parameters) {
+    return !parameters.empty() && parameters[0] >= 0x3C && parameters[0] <= 0x3F;
+}
+
+// Final bytes that only a terminal's reports end with: window state and size
+// ('t'), status ('n'), device attributes ('c'), terminal parameters ('x'),
+// focus in and out ('I', 'O').
+constexpr std::string_view ReportFinals = "tncxIO";
+
+// "CSI row ; column R" reports the cursor position; F3 with a modifier is
+// "CSI 1 ; modifier R".  A report of row 1 and a column up to 16 cannot be
+// told from that key and counts as the key.
+bool cursorPositionReport(const Parameters& p) {
+    constexpr int HighestModifier = 16;
+    if (p.count == 0) {
+        return false;  // "CSI R", F3 in its old form
+    }
+    return !(p.count == 2 && p.values[0] == 1 && p.values[1] <= HighestModifier);
+}
+
+// A complete "ESC [ parameters intermediates final": a key, or nothing for a
+// report.
 std::string csiKey(std::string_view parameters, std::string_view intermediates, char final) {
     const Parameters p = parseParameters(parameters);
-    if (!p.valid || !intermediates.empty()) {
+    // Mode and setting reports carry intermediates; no key does.
+    if (privateParameters(parameters) || !intermediates.empty() ||
+        ReportFinals.find(final) != std::string_view::npos ||
+        (p.valid && final == 'R' && cursorPositionReport(p))) {
+        return {};
+    }
+    if (!p.valid) {
         return extended(UnknownScanCode);
     }
     if (final == 'Z') {
@@ -290,6 +325,8 @@ struct Decoded {
     std::string key;           // empty: the consumed bytes give no key
     // Where the rest of an overlong sequence, still to come, is to be skipped from.
     SequenceSkip skipRest = SequenceSkip::Nothing;
+    // The body of a complete device control string.
+    std::optional<std::string_view> deviceString{};
 };
 
 // "ESC [" or "ESC O" and what follows, from `start` (the first byte after the
@@ -325,6 +362,34 @@ SequenceScan scanSequence(std::string_view s, std::size_t start) {
     return scan;
 }
 
+// "ESC P body ESC \\": a device control string, the form of a terminal's
+// answers to requests for its settings.  Never a key; the body of one that
+// ends properly is kept.  An ESC that does not end the body cuts the string
+// short and starts a new sequence.
+Decoded decodeDeviceString(std::string_view s, bool timedOut) {
+    const std::size_t end = s.find(Esc, 2);
+    if (end == std::string_view::npos || end + 1 == s.size()) {
+        if (s.size() >= MaxDeviceString) {
+            return {end == std::string_view::npos ? s.size() : end, {}, SequenceSkip::String};
+        }
+        if (!timedOut) {
+            return {};
+        }
+        if (s.size() == 2) {
+            return {2, altKey('P')};  // Alt+Shift+P, with nothing after
+        }
+        return {s.size(), {}};  // an answer cut short: dropped
+    }
+    if (s[end + 1] != StringTerminatorFinal) {
+        return {end, {}};
+    }
+    Decoded string{end + 2, {}};
+    if (end + 2 <= MaxDeviceString) {
+        string.deviceString = s.substr(2, end - 2);
+    }
+    return string;
+}
+
 Decoded decodeEscape(std::string_view s, bool timedOut) {
     if (s.size() == 1) {
         return timedOut ? Decoded{1, ordinary(27)} : Decoded{};
@@ -332,6 +397,10 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
     const char second = s[1];
     if (second == Esc) {
         return {1, ordinary(27)};  // Esc, and a new sequence starts
+    }
+
+    if (second == 'P') {
+        return decodeDeviceString(s, timedOut);
     }
 
     if (second == '[' || second == 'O') {
@@ -343,15 +412,19 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
         const SequenceScan scan = scanSequence(s, 2);
+        // Reports are dropped whole, however long and however they end.
+        const std::string garbage = second == '[' && privateParameters(s.substr(2))
+                                        ? std::string()
+                                        : extended(UnknownScanCode);
         if (scan.broken) {
             if (scan.brokenAt == 2) {
                 return {2, altKey(static_cast<std::uint8_t>(second))};
             }
-            return {scan.brokenAt, extended(UnknownScanCode)};
+            return {scan.brokenAt, garbage};
         }
         if (scan.final == std::string_view::npos) {
             if (s.size() >= MaxSequence) {
-                return {s.size(), extended(UnknownScanCode),
+                return {s.size(), garbage,
                         scan.intermediatesAt < s.size() ? SequenceSkip::Intermediates
                                                         : SequenceSkip::Parameters};
             }
@@ -362,12 +435,12 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             if (s.size() == 2) {
                 return {2, altKey(static_cast<std::uint8_t>(second))};
             }
-            return {s.size(), extended(UnknownScanCode)};
+            return {s.size(), garbage};
         }
         // Too long to be a key, however it ends; the same as when it arrives
         // in pieces and is skipped.
         if (scan.final >= MaxSequence) {
-            return {scan.final + 1, extended(UnknownScanCode)};
+            return {scan.final + 1, garbage};
         }
         const std::string_view parameters = s.substr(2, scan.intermediatesAt - 2);
         const std::string_view intermediates =
@@ -437,6 +510,9 @@ void KeyDecoder::elapse(Duration silence) {
     if (silence_ < EscapeDelay) {
         return;
     }
+    if (skipping_ == SequenceSkip::String) {
+        held_.clear();  // the ESC of a terminator that never came
+    }
     skipping_ = SequenceSkip::Nothing;  // the overlong sequence never ended; what comes next is new
     decodeHeld(true);
 }
@@ -449,11 +525,55 @@ std::vector<std::string> KeyDecoder::takeKeys() {
     return std::exchange(keys_, {});
 }
 
+std::vector<std::string> KeyDecoder::takeDeviceStrings() {
+    return std::exchange(deviceStrings_, {});
+}
+
+std::optional<int> cursorStyleReport(std::string_view deviceString) {
+    // xterm answers a valid request with 1, as the VT520's own manual has it
+    // the other way round; the setting's form tells an answer apart either way.
+    constexpr std::string_view Answer = "$r";
+    constexpr std::string_view Setting = " q";
+    if (deviceString.size() < 1 + Answer.size() + Setting.size() ||
+        (deviceString[0] != '0' && deviceString[0] != '1') ||
+        deviceString.substr(1, Answer.size()) != Answer || !deviceString.ends_with(Setting)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = deviceString.substr(
+        1 + Answer.size(), deviceString.size() - 1 - Answer.size() - Setting.size());
+    if (digits.empty()) {
+        return 0;  // "CSI SP q" is style 0
+    }
+    if (digits.size() > 2 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(digits));
+}
+
 // Parameter bytes, then intermediate bytes, then the final byte, as a whole
 // sequence is scanned; a byte that cannot be part of it ends the skip and is
 // decoded as what it is.
 void KeyDecoder::skipOverlong() {
     std::size_t at = 0;
+    if (skipping_ == SequenceSkip::String) {
+        // To the string terminator, or to an ESC that starts something new.
+        for (; at < held_.size(); ++at) {
+            if (held_[at] != Esc) {
+                continue;
+            }
+            if (at + 1 == held_.size()) {
+                break;  // the terminator may be cut between two reads
+            }
+            skipping_ = SequenceSkip::Nothing;
+            if (held_[at + 1] == StringTerminatorFinal) {
+                at += 2;
+            }
+            break;
+        }
+        held_.erase(0, at);
+        return;
+    }
     for (; at < held_.size(); ++at) {
         const char c = held_[at];
         if (skipping_ == SequenceSkip::Parameters && c >= 0x30 && c <= 0x3F) {
@@ -477,7 +597,7 @@ void KeyDecoder::decodeHeld(bool timedOut) {
         skipOverlong();
     }
     std::size_t at = 0;
-    while (at < held_.size()) {
+    while (skipping_ == SequenceSkip::Nothing && at < held_.size()) {
         Decoded next = decodeFront(std::string_view(held_).substr(at), timedOut);
         if (next.consumed == 0) {
             break;
@@ -485,6 +605,9 @@ void KeyDecoder::decodeHeld(bool timedOut) {
         at += next.consumed;
         if (!next.key.empty()) {
             keys_.push_back(std::move(next.key));
+        }
+        if (next.deviceString) {
+            deviceStrings_.emplace_back(*next.deviceString);
         }
         if (next.skipRest != SequenceSkip::Nothing) {
             held_.erase(0, at);

@@ -1,10 +1,12 @@
 // Turns the bytes a terminal sends for key presses into PC key codes: one byte
-// for an ordinary key, 0 and a scan code for an extended key.  Pure: it is fed
+// for an ordinary key, 0 and a scan code for an extended key.  Answers and
+// reports the terminal sends unasked never become keys.  Pure: it is fed
 // bytes and told how much time has passed, and never touches a terminal.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,15 @@ namespace cascadix {
 inline constexpr std::uint8_t UnknownScanCode = 0xFF;
 
 // Where the decoder is in skipping an overlong sequence: not at all, while
-// parameter bytes may still come, or once only intermediate bytes may come
-// before the final one.
-enum class SequenceSkip { Nothing, Parameters, Intermediates };
+// parameter bytes may still come, once only intermediate bytes may come
+// before the final one, or inside a device control string until its end.
+enum class SequenceSkip { Nothing, Parameters, Intermediates, String };
+
+// The cursor style a terminal reports in its answer to a request for
+// DECSCUSR's setting: the body of "DCS 1 $ r Ps SP q ST", as takeDeviceStrings
+// gives it.  Nothing when the string is no such answer (an invalid-request
+// answer, or another report).
+std::optional<int> cursorStyleReport(std::string_view deviceString);
 
 class KeyDecoder {
   public:
@@ -50,6 +58,11 @@ class KeyDecoder {
 
     // The keys decoded so far, oldest first; the decoder forgets them.
     std::vector<std::string> takeKeys();
+    // The device control strings received so far ("ESC P body ESC \"), as
+    // their bodies, oldest first; the decoder forgets them.  They are answers
+    // of the terminal, never keys.  Strings too long to be an answer the
+    // program asked for are skipped and not kept.
+    std::vector<std::string> takeDeviceStrings();
 
   private:
     // Decodes every complete key at the front of the held bytes; with
@@ -64,6 +77,7 @@ class KeyDecoder {
     SequenceSkip skipping_ = SequenceSkip::Nothing;
     Duration silence_{};
     std::vector<std::string> keys_;
+    std::vector<std::string> deviceStrings_;
 };
 
 }  // namespace cascadix

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +29,8 @@ struct Case {
     std::string name;
     std::vector<Step> steps;
     std::vector<std::string> keys;
+    // The bodies of the device control strings, in order.
+    std::vector<std::string> deviceStrings = {};
 };
 
 std::vector<std::string> run(const std::vector<Step>& steps, KeyDecoder& decoder) {
@@ -58,6 +61,7 @@ void check(const std::vector<Case>& cases) {
         KeyDecoder decoder;
         const auto got = run(c.steps, decoder);
         EXPECT_EQ(printable(got), printable(c.keys)) << c.name;
+        EXPECT_EQ(decoder.takeDeviceStrings(), c.deviceStrings) << c.name;
         EXPECT_FALSE(decoder.pending()) << c.name;
     }
 }
@@ -231,8 +235,6 @@ TEST(KeyDecoder, AltKeysAreOneExtendedKey) {
 TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
     check({
         {"unknown tilde key", {"\x1b[99~x"}, {Unknown, key('x')}},
-        {"private CSI", {"\x1b[?1;2cx"}, {Unknown, key('x')}},
-        {"CSI with intermediate", {"\x1b[1 qx"}, {Unknown, key('x')}},
         {"unknown SS3", {"\x1bOzx"}, {Unknown, key('x')}},
         {"keypad 5", {"\x1b[E"}, {Unknown}},
         {"incomplete CSI then silence", {"\x1b[1;", 30ms, "x"}, {Unknown, key('x')}},
@@ -248,6 +250,69 @@ TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
          {"\x1b[" + std::string(40, '1'), 30ms, "1"},
          {Unknown, key('1')}},
     });
+}
+
+// What a terminal sends of its own accord or in answer to a request: never a
+// key, wherever it falls among typed keys and however the reads cut it.
+TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
+    const std::string styleAnswer = "\x1bP1$r2 q\x1b\\";
+    check({
+        {"cursor style answer", {styleAnswer}, {}, {"1$r2 q"}},
+        {"invalid-request answer", {"\x1bP0$r\x1b\\"}, {}, {"0$r"}},
+        {"answer between typed keys",
+         {"a" + styleAnswer + "\x1b[C "},
+         {key('a'), ext(77), key(' ')},
+         {"1$r2 q"}},
+        {"answer split in every place",
+         {"\x1b", "P", "1$", "r2 ", "q\x1b", "\\", "x"},
+         {key('x')},
+         {"1$r2 q"}},
+        {"answer after a silence", {30ms, styleAnswer, 30ms}, {}, {"1$r2 q"}},
+        {"answer just after a lone Esc", {"\x1b", 30ms, styleAnswer}, {key(27)}, {"1$r2 q"}},
+        {"ESC inside a string cuts it and starts a key", {"\x1bP1$r\x1b[Dx"}, {ext(75), key('x')}},
+        {"string cut short by silence", {"\x1bP1$r2", 30ms, "x"}, {key('x')}},
+        {"Alt+Shift+P alone is still a key", {"\x1bP", 30ms}, {ext(25)}},
+        {"overlong string skipped to its end",
+         {"\x1bP" + std::string(100, 'z'), std::string(100, 'z') + "\x1b", "\\x"},
+         {key('x')}},
+        {"overlong string, then a key's ESC",
+         {"\x1bP" + std::string(200, 'z') + "\x1b", "[A"},
+         {ext(72)}},
+        {"cursor position report", {"\x1b[24;80R", "\x1b[2;1R"}, {}},
+        {"row 1 cursor position beyond the modifiers", {"\x1b[1;40R"}, {}},
+        {"extended cursor position report", {"\x1b[?24;80;1R"}, {}},
+        {"device attributes, xterm's long form",
+         {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "\x1b[>41;390;0c"},
+         {}},
+        {"device attributes split and mixed", {"b\x1b[?6", "4;1c", "c"}, {key('b'), key('c')}},
+        {"window size reports", {"\x1b[8;25;80t", "\x1b[4;400;640t", "\x1b[1t"}, {}},
+        {"status report", {"\x1b[0n"}, {}},
+        {"mode report", {"\x1b[?1004;2$yx"}, {key('x')}},
+        {"setting with an intermediate", {"\x1b[1 qx"}, {key('x')}},
+        {"terminal parameters", {"\x1b[2;1;1;112;112;1;0x"}, {}},
+        {"focus in and out", {"\x1b[I", "q", "\x1b[O"}, {key('q')}},
+        {"private sequence of another final", {"\x1b[?1u"}, {}},
+        {"report cut by a control byte", {"\x1b[?64;1\x03"}, {key(3)}},
+        {"overlong report cut by a byte after its intermediates",
+         {"\x1b[?64;" + std::string(30, '7') + "&&7c"},
+         {key('7'), key('c')}},
+        {"F3 with modifiers is still a key", {"\x1b[1;5R", "\x1b[R"}, {ext(96), ext(61)}},
+    });
+}
+
+TEST(KeyDecoder, CursorStyleFromTheAnswer) {
+    struct StyleCase {
+        const char* body = "";
+        std::optional<int> style;
+    };
+    const StyleCase cases[] = {
+        {"1$r2 q", 2},  {"1$r0 q", 0}, {"1$r q", 0},     {"0$r4 q", 4},
+        {"1$r6 q", 6},  {"0$r", {}},   {"1$r2 m", {}},   {"2$r2 q", {}},
+        {"1$rx q", {}}, {"", {}},      {"1$r123 q", {}},
+    };
+    for (const StyleCase& c : cases) {
+        EXPECT_EQ(cursorStyleReport(c.body), c.style) << c.body;
+    }
 }
 
 TEST(KeyDecoder, Utf8CharactersAreOneKey) {

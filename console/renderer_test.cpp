@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cp437.h"
+
 namespace cascadix {
 namespace {
 
@@ -36,15 +38,54 @@ class RendererTest : public ::testing::Test {
     std::string first;
 };
 
-TEST_F(RendererTest, FirstFrameClearsAndPaintsEveryCellInExplicitColours) {
-    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
-    // 2000 blanks, one colour setting, no moves: the cells follow each other
-    // except after column 80.
-    EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 2000);
-    EXPECT_NE(first.find("\x1b[?25l"), std::string::npos) << "cursor hidden";
-    EXPECT_EQ(std::count(first.begin(), first.end(), 'm'), 2) << "reset, then one colour setting";
+TEST_F(RendererTest, FirstFrameErasesInTheColoursOfTheBlanks) {
+    // A blank screen in Normal: one erase in explicit colours, no cell.
+    EXPECT_EQ(first, "\x1b[0;37;40m\x1b[2J\x1b[?25l");
 }
 
+TEST(RendererLargerTerminal, FirstFrameClearsInTheTerminalsColoursAndPaintsEveryCell) {
+    // Beyond 80x25 the terminal keeps its own colours, so no erase in ours.
+    TextScreen screen;
+    screen.clearScreen();
+    Renderer renderer;
+    const std::string first = renderer.render(screen, 0, {100, 30});
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
+    EXPECT_EQ(first.find("\x1b[2J", 8), std::string::npos);
+    // Every one of the 2000 cells is sent: as a glyph or repeated.
+    std::size_t cells = 0;
+    for (std::size_t at = 0; at < first.size(); ++at) {
+        if (first[at] == ' ') {
+            ++cells;
+        } else if (first[at] == '\x1b') {
+            const std::size_t final = first.find_first_not_of("[0123456789;?", at + 1);
+            ASSERT_NE(final, std::string::npos);
+            if (first[final] == 'b') {
+                cells += std::stoul(first.substr(at + 2, final - at - 2));
+            }
+            at = final;
+        }
+    }
+    EXPECT_EQ(cells, 2000u);
+}
+
+TEST_F(RendererTest, NewPictureIsErasedFirstThenOnlyItsNonBlankCellsAreSent) {
+    put(3, 3, "old");
+    put(20, 70, "text", Reverse);
+    put(21, 1, "x");
+    frame();
+    // A new picture: cleared, mostly blank in Reverse, two cells in Normal.
+    screen.setAttribute(Reverse);
+    screen.clearScreen();
+    put(1, 1, "n ");
+    // The erase in the blanks' colours; Normal is those swapped.
+    EXPECT_EQ(frame(), "\x1b[30;47m\x1b[2J\x1b[H\x1b[7mn ");
+    // The same picture drawn again after a clear still erases once: the old
+    // picture's cells may have left traces the erase removes.
+    screen.setAttribute(Reverse);
+    screen.clearScreen();
+    put(1, 1, "n ");
+    EXPECT_EQ(frame(), "\x1b[27m\x1b[2J\r\x1b[7mn ") << "the erase never in reverse video";
+}
 TEST_F(RendererTest, UnchangedFrameSendsNothing) {
     EXPECT_EQ(frame(), "");
     // Changes that leave the terminal's picture as it is send nothing either.
@@ -64,29 +105,94 @@ TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
     put(3, 3, "ab");
     put(3, 6, "c");  // one unchanged blank between: resent rather than moved over
     put(3, 20, "d");
-    EXPECT_EQ(frame(), "\x1b[3;3Hab c\x1b[13Cd");
+    EXPECT_EQ(frame(), "\x1b[3;3Hab c\x1b[20Gd");
 
+    // Reverse video over the colours already set, and CR LF to the next row.
     put(7, 5, "RR", Reverse);
     put(7, 7, "N");
     put(8, 1, "R", Reverse);
-    EXPECT_EQ(frame(), "\x1b[7;5H\x1b[30;47mRR\x1b[37;40mN\x1b[8H\x1b[30;47mR");
+    EXPECT_EQ(frame(), "\x1b[7;5H\x1b[7mRR\x1b[27mN\n\r\x1b[7mR");
     put(8, 2, "S", Reverse);
     EXPECT_EQ(frame(), "S") << "pen and position still known";
 }
 
 TEST_F(RendererTest, HiddenShowsABlankNeverTheGlyph) {
     put(4, 4, "┐", Reverse);
-    ASSERT_EQ(frame(), "\x1b[4;4H\x1b[30;47m\xe2\x94\x90");
+    ASSERT_EQ(frame(), "\x1b[4;4H\x1b[7m\xe2\x94\x90");
     put(4, 4, "┐", Hidden);
-    EXPECT_EQ(frame(), "\x1b[4;4H\x1b[37;40m ");
+    EXPECT_EQ(frame(), "\b\x1b[27m ");
     put(4, 4, "┐", Reverse);
-    EXPECT_EQ(frame(), "\x1b[4;4H\x1b[30;47m\xe2\x94\x90");
+    EXPECT_EQ(frame(), "\b\x1b[7m\xe2\x94\x90");
 }
 
-TEST_F(RendererTest, AfterTheLastColumnTheNextMoveIsAbsolute) {
+// From the cell after an "x" to a "y": the shortest move of the terminal's
+// set, counted by hand.
+struct MoveCase {
+    ScreenPosition x;
+    ScreenPosition y;
+    std::string_view bytes;
+};
+constexpr MoveCase MoveCases[] = {
+    {{5, 10}, {5, 9}, "\b\by"},           // BS BS (2), not CUB (4)
+    {{5, 10}, {5, 20}, "\x1b[9Cy"},       // CUF (4), not CHA (5)
+    {{5, 10}, {6, 11}, "\ny"},            // LF
+    {{5, 10}, {8, 11}, "\n\n\ny"},        // three LF (3), not CUD (4)
+    {{5, 10}, {14, 11}, "\x1b[9By"},      // CUD (4), not VPA (5)
+    {{5, 10}, {4, 11}, "\x1b[Ay"},        // CUU (3)
+    {{5, 10}, {6, 1}, "\n\ry"},           // LF CR (2)
+    {{5, 10}, {20, 60}, "\x1b[20;60Hy"},  // CUP (8), not CUD and CUF (10)
+    {{5, 10}, {1, 60}, "\x1b[;60Hy"},     // CUP without its row (6)
+    {{5, 10}, {5, 1}, "\ry"},             // CR
+    {{2, 80}, {3, 1}, "\r\ny"},           // after the last column: CR first
+    {{2, 80}, {2, 78}, "\r\x1b[78Gy"},    // CR CHA (6), not CUP (7); never BS
+    {{2, 80}, {9, 40}, "\x1b[9;40Hy"},    // CUP (7), not CR, CUD and CHA (1 + 4 + 5)
+};
+
+TEST_F(RendererTest, EveryMoveIsTheShortestOfTheTerminalsSet) {
+    for (const MoveCase& move : MoveCases) {
+        put(move.x.row, move.x.column, "x");
+        frame();
+        put(move.y.row, move.y.column, "y");
+        EXPECT_EQ(frame(), move.bytes)
+            << move.x.row << "," << move.x.column << " to " << move.y.row << "," << move.y.column;
+        put(move.x.row, move.x.column, " ");
+        put(move.y.row, move.y.column, " ");
+        frame();
+    }
+}
+
+TEST_F(RendererTest, AfterTheLastColumnTheNextMoveStartsWithACarriageReturn) {
     put(2, 80, "x");
     put(3, 1, "y");
-    EXPECT_EQ(frame(), "\x1b[2;80Hx\x1b[3Hy");
+    EXPECT_EQ(frame(), "\x1b[2;80Hx\r\ny");
+}
+
+// Equal cells: the glyph, then the rest again or REP, whichever is shorter;
+// REP only of a glyph of one byte, as tmux repeats no other.
+struct RepeatCase {
+    std::string_view text;
+    std::string_view bytes;
+};
+constexpr RepeatCase RepeatCases[] = {
+    {"xx", "xx"},                                     // x (1), not REP (3)
+    {"xxxx", "xxxx"},                                 // three more (3), not REP (4)
+    {"xxxxx", "xxxxx"},                               // a tie with REP: the glyphs
+    {"xxxxxx", "x\x1b[5b"},                           // REP (4), not five more
+    {"───", "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80"},  // no REP of a glyph of more bytes
+    {"xxxxxxxxxxxxxxxxxxxx", "x\x1b[19b"},            // REP (5), not 19 more
+    {"ab", "ab"},
+};
+
+TEST_F(RendererTest, EqualCellsAreRepeatedWhereThatIsShorter) {
+    for (const RepeatCase& repeat : RepeatCases) {
+        put(9, 1, repeat.text);
+        const std::string bytes = frame();
+        // A move to the row's start, then the cells.
+        EXPECT_TRUE(bytes.ends_with(repeat.bytes)) << bytes;
+        EXPECT_LE(bytes.size() - repeat.bytes.size(), 4u) << bytes;
+        put(9, 1, std::string(cellCount(repeat.text), ' '));
+        frame();
+    }
 }
 
 TEST_F(RendererTest, CursorShownAsUnderlineAtItsPositionAndHiddenAgain) {
@@ -122,23 +228,28 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
 }
 
 TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
-    for (TerminalSize size :
-         {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3}}) {
-        const std::string notice = frame(size);
-        // Every line of text starts inside the terminal and fits in its width.
-        for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
-             at = notice.find("\x1b[", at + 1)) {
-            int row = 0, column = 0;
-            char final = 0;
-            if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
-                final == 'H') {
-                EXPECT_GE(row, 1);
-                EXPECT_LE(row, size.rows);
-                EXPECT_GE(column, 1);
-                const std::size_t textAt = notice.find('H', at) + 1;
-                const std::size_t textEnd = std::min(notice.find('\x1b', textAt), notice.size());
-                EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
-                    << size.columns;
+    for (const bool insideTmux : {false, true}) {
+        renderer.setInsideTmux(insideTmux);
+        for (TerminalSize size :
+             {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3},
+              TerminalSize{44, 24}, TerminalSize{80, 4}, TerminalSize{45, 24}}) {
+            const std::string notice = frame(size);
+            // Every line of text starts inside the terminal and fits in its width.
+            for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
+                 at = notice.find("\x1b[", at + 1)) {
+                int row = 0, column = 0;
+                char final = 0;
+                if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
+                    final == 'H') {
+                    EXPECT_GE(row, 1);
+                    EXPECT_LE(row, size.rows);
+                    EXPECT_GE(column, 1);
+                    const std::size_t textAt = notice.find('H', at) + 1;
+                    const std::size_t textEnd =
+                        std::min(notice.find('\x1b', textAt), notice.size());
+                    EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
+                        << size.columns;
+                }
             }
         }
     }
@@ -146,7 +257,7 @@ TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
 
 TEST_F(RendererTest, InvalidateRepaintsEverything) {
     renderer.invalidate();
-    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first) << "colours and cursor forgotten too";
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
@@ -158,7 +269,7 @@ TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
     renderer.handedBack();
     EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     const std::string again = frame();
-    EXPECT_EQ(again.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[2J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;
 }
 

@@ -1,11 +1,22 @@
 // The comparison of a frame with what the display shows, row by row.
 #include "shown_screen.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace cascadix {
+
+static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
 
 std::span<const ChangedRun> ShownScreen::update(const TextScreen& screen) {
     runs_.clear();
+    constexpr std::size_t RowBytes = sizeof(Cell) * TextScreen::Columns;
     for (int r = 1; r <= TextScreen::Rows; ++r) {
+        const std::size_t rowStart = TextScreen::cellIndex(r, 1);
+        if (valid_ && modelKnown_ &&
+            std::memcmp(&model_[rowStart], &screen.cells()[rowStart], RowBytes) == 0) {
+            continue;
+        }
         int runStart = 0;  // 0: not in a run
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             ShownCell& shown = cells_[TextScreen::cellIndex(r, c)];
@@ -27,6 +38,8 @@ std::span<const ChangedRun> ShownScreen::update(const TextScreen& screen) {
         }
     }
     valid_ = true;
+    model_ = screen.cells();
+    modelKnown_ = true;
     return runs_;
 }
 

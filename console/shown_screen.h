@@ -42,8 +42,17 @@ struct ChangedRun {
 class ShownScreen {
   public:
     // Forget what the display shows: the next update changes every cell.
-    void invalidate() { valid_ = false; }
+    void invalidate() {
+        valid_ = false;
+        modelKnown_ = false;
+    }
     bool valid() const { return valid_; }
+    // The display has been erased to `blank` in every cell.
+    void fill(ShownCell blank) {
+        cells_.fill(blank);
+        valid_ = true;
+        modelKnown_ = false;
+    }
 
     const ShownCell& at(int row, int column) const {
         return cells_[TextScreen::cellIndex(row, column)];
@@ -58,6 +67,10 @@ class ShownScreen {
   private:
     std::array<ShownCell, TextScreen::CellCount> cells_{};
     bool valid_ = false;
+    // The model the cells were last taken from: a row of it that has not
+    // changed needs no comparison cell by cell.
+    std::array<Cell, TextScreen::CellCount> model_{};
+    bool modelKnown_ = false;
     std::vector<ChangedRun> runs_;
 };
 

@@ -14,6 +14,7 @@ TextScreen::TextScreen() = default;
 void TextScreen::clearScreen() {
     cells_.fill(Cell{' ', attribute_});
     position_ = {1, 1};
+    ++clearCount_;
 }
 
 void TextScreen::setPosition(int row, int column, bool cursorShown) {

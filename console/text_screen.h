@@ -85,6 +85,10 @@ class TextScreen {
     int takeBeeps() { return std::exchange(pendingBeeps_, 0); }
     // Every beep made since construction.
     long beepCount() const { return beepCount_; }
+    // How many times the screen has been cleared: a display that sees it
+    // change knows that a new picture is being laid down, not an old one
+    // changed.
+    std::uint32_t clearCount() const { return clearCount_; }
 
     // Where a cell is in cells(): row by row, from (1, 1).
     static constexpr std::size_t cellIndex(int row, int column) {
@@ -103,6 +107,7 @@ class TextScreen {
     std::deque<std::string> keyQueue_;
     int pendingBeeps_ = 0;
     long beepCount_ = 0;
+    std::uint32_t clearCount_ = 0;
 };
 
 }  // namespace cascadix

@@ -5,7 +5,8 @@
 //   - on the main screen, stepIndex is in 0..62 and clockCount in 0..16, and
 //     rows 1 to 10 hold the characters the timing diagram lays down;
 //   - every cell holds a character that one of the drawings writes;
-//   - the frame is no larger than the greedy encoding.
+//   - the frame is no larger than the greedy encoding (of a new picture:
+//     from an erased terminal, plus the erase).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,10 @@
 
 namespace cascadix {
 namespace {
+
+// ESC [ 0 ; 37 ; 40 m ESC [ 2 J: the erase of a new picture in the colours of
+// its blanks, from a pen that may not be known.
+constexpr std::size_t EraseBytes = 10 + 4;
 
 void fail(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -112,8 +117,16 @@ class FuzzedTerminal {
         const int beeps = session_.screen().takeBeeps();
         frame_.clear();
         renderer_.render(screen, beeps, {TextScreen::Columns, TextScreen::Rows}, frame_);
-        if (rendered_ && frame_.size() > testing::greedyFrameBytes(shown_, screen, beeps))
-            fail("a frame larger than the greedy encoding");
+        // A new picture (the model cleared since the last frame) is drawn on
+        // an erased terminal: its bound is the greedy encoding from blanks,
+        // with the erase and the colours it takes.
+        std::size_t bound = testing::greedyFrameBytes(shown_, screen, beeps);
+        if (screen.clearCount() != shown_.clearCount()) {
+            TextScreen erased;
+            erased.setPosition(1, 1, shown_.cursorVisible());
+            bound = testing::greedyFrameBytes(erased, screen, beeps) + EraseBytes;
+        }
+        if (rendered_ && frame_.size() > bound) fail("a frame larger than the greedy encoding");
         shown_ = screen;
         rendered_ = true;
     }

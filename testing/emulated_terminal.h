@@ -21,6 +21,9 @@ struct EmulatedCell {
     int foreground = DefaultColour;
     int background = DefaultColour;
     bool reverse = false;
+    // The colours the user sees: reverse video swaps them.
+    int shownForeground() const { return reverse ? background : foreground; }
+    int shownBackground() const { return reverse ? foreground : background; }
     bool operator==(const EmulatedCell&) const = default;
 };
 

@@ -17,7 +17,7 @@ using Keys = std::vector<std::string>;
 struct RenderedFrame {
     std::string bytes;
     // The greedy bound from the previous frame; 0 for the first frame, which
-    // clears the terminal and paints everything.
+    // erases a terminal whose contents are not known.
     std::size_t bound = 0;
     TextScreen screen;  // what the frame shows
 };

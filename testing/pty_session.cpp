@@ -401,6 +401,11 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
     std::vector<std::string> env = options.environment;
     auto argv = pointers(args);
     auto envp = pointers(env);
+    if (options.outputClosed) {
+        // Before the program starts, so that its first write finds no reader.
+        ::close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
         throw failure("fork");
@@ -420,7 +425,7 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
     }
     PlainRun run;
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
-    int open = 2;
+    int open = out[0] >= 0 ? 2 : 1;
     while (open > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         if (::poll(fds, 2, 100) <= 0) {

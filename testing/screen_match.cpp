@@ -13,12 +13,12 @@ std::string at(int row, int column) {
 }  // namespace
 
 std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& screen,
-                            DisplayTraits traits) {
+                            MatchOptions options) {
     for (int r = 1; r <= TextScreen::Rows; ++r) {
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             const Cell cell = screen.cell(r, c);
             EmulatedCell shown = terminal.cell(r, c);
-            if (traits.normalInDefaultColours && shown.foreground == DefaultColour &&
+            if (options.normalInDefaultColours && shown.foreground == DefaultColour &&
                 shown.background == DefaultColour) {
                 shown.foreground = Normal.foreground;
                 shown.background = Normal.background;
@@ -28,15 +28,17 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
             if (shown.text != glyph) {
                 return "glyph \"" + shown.text + "\", expected \"" + glyph + "\"" + at(r, c);
             }
-            if (shown.reverse) {
-                return "reverse-video flag" + at(r, c);
-            }
-            if (shown.background != cell.attribute.background) {
-                return "background " + std::to_string(shown.background) + ", expected " +
+            // What counts is what the user sees, reverse video or not: a
+            // blank shows only its background (a terminal that erases in a
+            // background colour may keep its own foreground there).
+            const int background = shown.shownBackground();
+            const int foreground = shown.shownForeground();
+            if (background != cell.attribute.background) {
+                return "background " + std::to_string(background) + ", expected " +
                        std::to_string(cell.attribute.background) + at(r, c);
             }
-            if (!hidden && shown.foreground != cell.attribute.foreground) {
-                return "foreground " + std::to_string(shown.foreground) + ", expected " +
+            if (glyph != " " && foreground != cell.attribute.foreground) {
+                return "foreground " + std::to_string(foreground) + ", expected " +
                        std::to_string(cell.attribute.foreground) + at(r, c);
             }
         }
@@ -62,7 +64,7 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
                    std::to_string(terminal.cursorColumn()) + ", expected" +
                    at(want.row, want.column).substr(3);
         }
-        if (traits.setsCursorShape && terminal.cursorShape() != CursorShape::Underline) {
+        if (options.cursorShape && terminal.cursorShape() != CursorShape::Underline) {
             return "cursor is not an underline";
         }
     }
@@ -70,15 +72,15 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
 }
 
 std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout,
-                       DisplayTraits traits) {
-    const long bells = traits.passesBells ? model.beepCount() : 0;
+                       MatchOptions options) {
+    const long bells = options.bells ? model.beepCount() : 0;
     const auto shows = [&](const EmulatedTerminal& t) {
-        return t.bells() == bells && firstDifference(t, model, traits).empty();
+        return t.bells() == bells && firstDifference(t, model, options).empty();
     };
     if (session.waitFor(shows, timeout)) {
         return {};
     }
-    std::string difference = firstDifference(session.screen(), model, traits);
+    std::string difference = firstDifference(session.screen(), model, options);
     if (session.screen().bells() != bells) {
         difference += (difference.empty() ? "" : "; ") + std::to_string(session.screen().bells()) +
                       " bells, expected " + std::to_string(bells);

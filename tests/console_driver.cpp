@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "key_decoder.h"
 #include "terminal.h"
@@ -73,6 +74,7 @@ class KeyEcho {
         decoder_.elapse(silence);
         takeKeys();
     }
+    std::vector<std::string> takeDeviceStrings() { return decoder_.takeDeviceStrings(); }
 
   private:
     void takeKeys() {

@@ -68,19 +68,19 @@ TEST(ConsoleOnTerminal, ShowsGlyphsAndExplicitColoursAtTopLeftOfALargerTerminal)
     // Box glyphs as UTF-8 although the locale is C.
     EXPECT_EQ(s.rowText(25).substr(0, 57), "┌─┐│└┘├┤┼█▄═║╔╗╚╝╟╢");
     const auto normal = s.cell(25, 1);
-    EXPECT_EQ(normal.foreground, 7);
-    EXPECT_EQ(normal.background, 0);
-    EXPECT_EQ(s.cell(1, 1).foreground, 7) << "blanks too are light grey on black";
-    EXPECT_EQ(s.cell(1, 1).background, 0);
+    EXPECT_EQ(normal.shownForeground(), 7);
+    EXPECT_EQ(normal.shownBackground(), 0);
+    EXPECT_EQ(s.cell(1, 1).shownForeground(), 7) << "blanks too are light grey on black";
+    EXPECT_EQ(s.cell(1, 1).shownBackground(), 0);
     for (int c = 30; c < 37; ++c) {
-        EXPECT_EQ(s.cell(25, c).foreground, 0);
-        EXPECT_EQ(s.cell(25, c).background, 7);
+        EXPECT_EQ(s.cell(25, c).shownForeground(), 0);
+        EXPECT_EQ(s.cell(25, c).shownBackground(), 7);
     }
     EXPECT_EQ(s.rowText(25).substr(57 + 10, 7), "Reverse");
     // Hidden text is a blank on black, not the glyph in black.
     for (int c = 40; c < 47; ++c) {
         EXPECT_EQ(s.cell(25, c).text, " ") << c;
-        EXPECT_EQ(s.cell(25, c).background, 0) << c;
+        EXPECT_EQ(s.cell(25, c).shownBackground(), 0) << c;
     }
     // Outside 80x25 the terminal is untouched.
     EXPECT_EQ(s.cell(25, 81), EmulatedCell{});

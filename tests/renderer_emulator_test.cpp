@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "cp437.h"
 #include "emulated_terminal.h"
@@ -81,6 +82,102 @@ TEST(RendererOnEmulatorTest, TooSmallNoticeThenTheWholeScreenBack) {
     term.resize(25, 80);
     term.feed(renderer.render(screen, 0, {80, 25}));
     EXPECT_EQ(testing::firstDifference(term, screen), "") << "after the resize";
+}
+
+// The notice's lines on the terminal, trimmed, from the first row with text.
+std::vector<std::string> noticeLines(const EmulatedTerminal& term) {
+    std::vector<std::string> lines;
+    for (int r = 1; r <= term.rows(); ++r) {
+        const std::string text = term.rowText(r);
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            lines.push_back(text.substr(first));
+        } else if (!lines.empty()) {
+            lines.emplace_back();
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+TEST(RendererOnEmulatorTest, TooSmallNoticeSaysHowToFixIt) {
+    struct NoticeCase {
+        TerminalSize size;
+        bool insideTmux;
+        int top;  // the row of the first line
+        std::vector<std::string> lines;
+    };
+    const std::string tmuxTakesARow = "tmux's status line takes a row;";
+    const std::string tmuxCommand = "tmux set status off hides it in this session.";
+    const NoticeCase cases[] = {
+        {{80, 24},
+         false,
+         12,
+         {"Terminal too small", "need 80x25, have 80x24", "Enlarge the window by one row."}},
+        {{80, 24},
+         true,
+         12,
+         {"Terminal too small", "need 80x25, have 80x24", "Enlarge the window by one row.",
+          tmuxTakesARow, tmuxCommand}},
+        {{120, 24},
+         true,
+         12,
+         {"Terminal too small", "need 80x25, have 120x24", "Enlarge the window by one row.",
+          tmuxTakesARow, tmuxCommand}},
+        {{80, 20},
+         false,
+         10,
+         {"Terminal too small", "need 80x25, have 80x20", "Enlarge the window by 5 rows."}},
+        // Only one row short with tmux: two rows short is more than its status line.
+        {{80, 23},
+         true,
+         11,
+         {"Terminal too small", "need 80x25, have 80x23", "Enlarge the window by 2 rows."}},
+        {{79, 25},
+         false,
+         12,
+         {"Terminal too small", "need 80x25, have 79x25", "Widen the window by one column."}},
+        {{60, 30},
+         false,
+         15,
+         {"Terminal too small", "need 80x25, have 60x30", "Widen the window by 20 columns."}},
+        {{40, 10},
+         true,
+         5,
+         {"Terminal too small", "need 80x25, have 40x10", "Enlarge the window to at least 80x25."}},
+        // A hint that does not fit whole is left out; the size is cut to fit.
+        {{30, 24}, true, 12, {"Terminal too small", "need 80x25, have 30x24"}},
+        {{80, 3},
+         true,
+         1,
+         {"Terminal too small", "need 80x25, have 80x3", "Enlarge the window by 22 rows."}},
+        {{80, 2}, false, 1, {"Terminal too small", "need 80x25, have 80x2"}},
+        {{12, 1}, true, 1, {"need 80x25,"}},
+    };
+    for (const NoticeCase& c : cases) {
+        const std::string name = std::to_string(c.size.columns) + "x" +
+                                 std::to_string(c.size.rows) + (c.insideTmux ? " in tmux" : "");
+        EmulatedTerminal term(c.size.rows, c.size.columns);
+        TextScreen screen;
+        screen.clearScreen();
+        Renderer renderer;
+        renderer.setInsideTmux(c.insideTmux);
+        term.feed(renderer.render(screen, 0, c.size));
+        EXPECT_EQ(noticeLines(term), c.lines) << name;
+        int top = 1;
+        while (top < term.rows() && term.rowText(top).empty()) {
+            ++top;
+        }
+        EXPECT_EQ(top, c.top) << name;
+        // Each line centred (the lines are ASCII: a byte is a cell).
+        for (int r = top; r < top + static_cast<int>(c.lines.size()); ++r) {
+            const std::string& line = c.lines[static_cast<std::size_t>(r - top)];
+            const std::size_t left = (static_cast<std::size_t>(c.size.columns) - line.size()) / 2;
+            EXPECT_EQ(term.rowText(r), std::string(left, ' ') + line) << name << " row " << r;
+        }
+    }
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Bytes per step: every frame of a whole walk through the counter (forward
 // past the count reset, backward past step 0, rejected keys, back to the title
-// and in again) stays within the greedy encoding and shows the model exactly.
+// and in again) stays within the greedy encoding and shows the model exactly;
+// the byte totals of the walk are pinned, and they stay within 5% of the
+// fewest bytes possible, found by brute force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "byte_optimum.h"
 #include "emulated_terminal.h"
 #include "greedy_bound.h"
 #include "in_memory_run.h"
+#include "renderer.h"
 #include "screen_match.h"
 
 namespace cascadix {
@@ -51,7 +56,7 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
         terminal.feed(frame.bytes);
         ASSERT_EQ(firstDifference(terminal, frame.screen), "") << "frame " << i;
         if (i == 0) {
-            continue;  // the first frame clears and paints everything
+            continue;  // the first frame erases a terminal whose contents are not known
         }
         EXPECT_LE(frame.bytes.size(), frame.bound) << "frame " << i;
         sent += frame.bytes.size();
@@ -60,6 +65,83 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
     EXPECT_GT(bound, sent / 2) << "the walk changes cells";
     RecordProperty("bytes_sent", static_cast<int>(sent));
     RecordProperty("greedy_bound", static_cast<int>(bound));
+}
+
+// The title, the main screen's build, then 63 steps forward from step 0 and
+// 63 back.
+std::vector<RenderedFrame> stepWalk() {
+    Keys keys{"x"};
+    add(keys, 63, Space);
+    add(keys, 63, Backspace);
+    return runInMemory(keys).frames;
+}
+
+TEST(StepBytes, TotalsOfTheWalkArePinned) {
+    const std::vector<RenderedFrame> frames = stepWalk();
+    ASSERT_EQ(frames.size(), 128u);
+    std::size_t walk = 0, largest = 0;
+    for (std::size_t i = 2; i < frames.size(); ++i) {
+        walk += frames[i].bytes.size();
+        largest = std::max(largest, frames[i].bytes.size());
+    }
+    // Deterministic: a change that sends more (or fewer) bytes shows here.
+    // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
+    // 31341 and 898.
+    EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
+    EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
+    EXPECT_EQ(walk, 19944u) << "126 steps";
+    EXPECT_EQ(largest, 401u) << "largest step: the count reset";
+}
+
+// The renderer against the brute-force optimum over the same frames: never
+// fewer bytes (that would be a move or a colour change the terminal does not
+// make), and at most 5% more.
+TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
+    const std::vector<RenderedFrame> frames = stepWalk();
+    bench::ByteOptimum optimum;
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const TextScreen& screen = frames[i].screen;
+        const bool newPicture = i == 0 || screen.clearCount() != frames[i - 1].screen.clearCount();
+        const long beeps = screen.beepCount() - (i == 0 ? 0 : frames[i - 1].screen.beepCount());
+        optimum.addFrame(screen, newPicture, static_cast<int>(beeps));
+        sent += frames[i].bytes.size();
+    }
+    EXPECT_GE(sent, optimum.total());
+    EXPECT_LE(static_cast<double>(sent), 1.05 * static_cast<double>(optimum.total()));
+    RecordProperty("optimum", static_cast<int>(optimum.total()));
+}
+
+// The optimum itself, and the renderer beside it, on frames small enough to
+// count by hand.
+TEST(StepBytes, OptimumAndRendererCountedByHand) {
+    TextScreen screen;
+    screen.clearScreen();
+    bench::ByteOptimum optimum;
+    Renderer renderer;
+    struct Frame {
+        ScreenPosition at;
+        CellAttribute attribute;
+        std::string_view text;
+        std::string_view bytes;  // what the renderer sends
+        std::size_t total;       // the optimum after the frame
+    };
+    const Frame frames[] = {
+        // ESC[0;37;40m ESC[2J ESC[?25l: an erase, blank, cursor hidden.
+        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[2J\x1b[?25l", 20},
+        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 28},               // CUP, the cursor not known
+        {{5, 12}, Normal, "y", " y", 30},                        // the blank between again
+        {{5, 13}, Reverse, "z", "\x1b[7mz", 35},                 // reverse video over 37;40
+        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 47},  // LF CR, REP
+    };
+    for (const Frame& frame : frames) {
+        screen.setPosition(frame.at.row, frame.at.column, false);
+        screen.setAttribute(frame.attribute);
+        screen.writeText(frame.text);
+        EXPECT_EQ(renderer.render(screen, 0, {80, 25}), frame.bytes) << frame.text;
+        optimum.addFrame(screen, frame.text.empty(), 0);
+        EXPECT_EQ(optimum.total(), frame.total) << frame.text;
+    }
 }
 
 // The bound itself, on screens small enough to count by hand.

@@ -26,7 +26,8 @@ constexpr Timeout WineTimeout = 30s;
 
 // Wine's console shows Normal in the terminal's own colours, sets no cursor
 // shape and drops the bell.
-constexpr DisplayTraits WineConsole{true, false, false};
+constexpr MatchOptions WineConsole{
+    .cursorShape = false, .normalInDefaultColours = true, .bells = false};
 
 // Wine's console writes to its terminal in the locale's encoding, so the
 // terminal gets a UTF-8 one.
@@ -122,18 +123,19 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
 }
 
 // Started on a terminal smaller than the screen, which wine's console takes
-// as the size of its window: the notice, centred, with the sizes.
+// as the size of its window: the notice, centred, with the sizes and a hint.
 TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
     SpawnOptions options = wineOptions();
     options.rows = 20;
     options.columns = 60;
     PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, options);
     const std::string rows[] = {std::string(21, ' ') + "Terminal too small",
-                                std::string(19, ' ') + "need 80x25, have 60x20"};
+                                std::string(19, ' ') + "need 80x25, have 60x20",
+                                std::string(11, ' ') + "Enlarge the window to at least 80x25."};
     const bool shown = session.waitFor(
         [&](const EmulatedTerminal& t) {
             for (int r = 1; r <= t.rows(); ++r) {
-                const std::string want = r == 10 ? rows[0] : r == 11 ? rows[1] : "";
+                const std::string want = r >= 10 && r <= 12 ? rows[r - 10] : "";
                 if (t.rowText(r) != want) {
                     return false;
                 }
@@ -141,7 +143,9 @@ TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
             return true;
         },
         WineTimeout);
-    EXPECT_TRUE(shown) << session.screen().rowText(10) << "\n" << session.screen().rowText(11);
+    EXPECT_TRUE(shown) << session.screen().rowText(10) << "\n"
+                       << session.screen().rowText(11) << "\n"
+                       << session.screen().rowText(12);
     session.send(key::Esc.sent);  // the title screen takes keys all the same
     EXPECT_EQ(leftAsFound(session, WineTimeout), "");
 }
@@ -173,8 +177,10 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const PlainRun run =
-            runWithoutTerminal(WINE, {arguments, c.input, nullptr, WineTimeout, WineEnvironment});
+        const PlainRun run = runWithoutTerminal(WINE, {.arguments = arguments,
+                                                       .input = c.input,
+                                                       .timeout = WineTimeout,
+                                                       .environment = WineEnvironment});
         EXPECT_EQ(run.status.shellStatus(), c.status);
         // Text written by a Windows program ends its lines in CR LF.
         EXPECT_EQ(withoutCarriageReturns(run.output), c.output);

@@ -3,6 +3,7 @@
 // be used, each written to the standard streams with its exit status.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -11,17 +12,24 @@
 
 namespace cascadix {
 
-// --help, --version and mistakes, answered on standard output and standard
-// error so that they work anywhere and never change a display's modes; the
-// exit status, or nothing when the program is to run.
+// --help, --version, the exports and mistakes, answered on standard output
+// and standard error so that they work anywhere and never change a display's
+// modes; the exit status, or nothing when the program is to run.
 inline std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     const CommandLineAnswer answer = interpretCommandLine(argc, argv);
     if (answer.runProgram) {
         return std::nullopt;
     }
-    std::fputs(answer.output.c_str(), stdout);
+#ifdef SIGPIPE
+    // A reader that has gone away (a closed pipe) makes the write fail with
+    // EPIPE, reported below, instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const bool written = std::fwrite(answer.output.data(), 1, answer.output.size(), stdout) ==
+                             answer.output.size() &&
+                         std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     std::fputs(answer.errors.c_str(), stderr);
-    if (std::fflush(stdout) != 0) {
+    if (!written) {
         std::fputs("cascadix: cannot write to standard output\n", stderr);
         return 1;
     }

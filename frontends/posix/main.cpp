@@ -2,6 +2,7 @@
 // runs on a terminal, takes the terminal over and runs the session on it; the
 // terminal is handed back on every way out.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "program_entry.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
         return refuseToRun(*reason);
     }
     try {
-        Terminal terminal;
+        // tmux tells the programs in its panes where its server is.
+        const char* tmux = std::getenv("TMUX");
+        Terminal terminal(tmux != nullptr && *tmux != '\0');
         Session session;
         return terminal.run(session);
     } catch (const std::exception& error) {

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
 
 #include "hand_back.h"
+#include "key_decoder.h"
 
 namespace cascadix {
 namespace {
@@ -42,6 +44,16 @@ struct sigaction gPreviousRelayed[Relayed.size()];
 struct sigaction gPreviousFatal[Fatal.size()];
 // Which of the renderer's two hand-back sequences the screen needs.
 volatile std::sig_atomic_t gCursorShapeSet = 0;
+// The hand-back that restores the cursor style the terminal reported, used in
+// place of the one with the default shape once its length is set.
+std::array<char, 48> gStyledHandBack{};
+volatile std::sig_atomic_t gStyledHandBackLength = 0;
+// The request that gives the window back its first size, sent on the way out
+// while the window still has the size the program asked for (rows, columns).
+std::array<char, 24> gSizeBack{};
+volatile std::sig_atomic_t gSizeBackLength = 0;
+volatile std::sig_atomic_t gGrownRows = 0;
+volatile std::sig_atomic_t gGrownColumns = 0;
 bool gExitHookRegistered = false;
 
 std::system_error systemError(const char* what) {
@@ -102,7 +114,38 @@ void restoreModes() noexcept {
 // out as they are.  The file status flags are never changed, so they stay
 // exactly as found.
 void giveScreenBack() noexcept {
+    if (gCursorShapeSet != 0 && gStyledHandBackLength > 0) {
+        writeRaw({gStyledHandBack.data(), static_cast<std::size_t>(gStyledHandBackLength)});
+        return;
+    }
     writeRaw(gCursorShapeSet != 0 ? sequence::HandBackWithShape : sequence::HandBack);
+}
+
+// Only a window that still has the size the program asked for is shrunk: a
+// size the user chose since then stays.
+void giveSizeBack() noexcept {
+    if (gSizeBackLength == 0) {
+        return;
+    }
+    winsize ws{};
+    if (::ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == gGrownRows &&
+        ws.ws_col == gGrownColumns) {
+        writeRaw({gSizeBack.data(), static_cast<std::size_t>(gSizeBackLength)});
+    }
+    gSizeBackLength = 0;
+}
+
+// Fills a buffer that a hand-back step may read from a signal handler: the
+// step sees either no bytes or all of them.
+template <std::size_t N>
+void publish(std::array<char, N>& buffer, volatile std::sig_atomic_t& length,
+             std::string_view bytes) {
+    length = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::size_t n = std::min(bytes.size(), N);
+    std::copy_n(bytes.data(), n, buffer.data());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    length = static_cast<std::sig_atomic_t>(n == bytes.size() ? n : 0);
 }
 
 // --- Signal handlers ---------------------------------------------------------
@@ -177,7 +220,11 @@ std::optional<std::string_view> Terminal::unusableReason() {
     return std::nullopt;
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(bool insideTmux) {
+    renderer_.setInsideTmux(insideTmux);
+    // What an earlier terminal answered or was asked does not carry over.
+    gStyledHandBackLength = 0;
+    gSizeBackLength = 0;
     if (auto reason = unusableReason()) {
         throw std::system_error(ENOTTY, std::generic_category(), std::string(*reason));
     }
@@ -209,12 +256,14 @@ Terminal::Terminal() {
             std::atexit(handBackAtExit);
             gExitHookRegistered = true;
         }
+        gHandBack.push(giveSizeBack);
         takeModesAndScreen();
     } catch (...) {
         gHandBack.run();
         throw;
     }
     readSize();
+    askToGrow();
 }
 
 Terminal::~Terminal() {
@@ -228,6 +277,43 @@ void Terminal::takeModesAndScreen() {
     renderer_.handedBack();
     gCursorShapeSet = 0;
     gHandBack.push(giveScreenBack);
+    askCursorStyle();
+}
+
+// The answer may never come (many terminals ignore the request); until it
+// does, the hand-back sets the terminal's default style, as it would without
+// asking.  Asked again on every resume: the shell may have changed the style.
+void Terminal::askCursorStyle() {
+    writeRaw(sequence::RequestCursorStyle);
+}
+
+void Terminal::takeAnswers(const std::vector<std::string>& deviceStrings) {
+    for (const std::string& answer : deviceStrings) {
+        if (const auto style = cursorStyleReport(answer)) {
+            publish(gStyledHandBack, gStyledHandBackLength, handBackWithCursorStyle(*style));
+        }
+    }
+}
+
+// Many terminals open at 80x24; those that honour the request grow at once
+// and the program shows its screen instead of the notice.
+void Terminal::askToGrow() {
+    if (size_.rows != TextScreen::Rows - 1 || size_.columns < TextScreen::Columns) {
+        return;
+    }
+    grownTo_ = TerminalSize{size_.columns, TextScreen::Rows};
+    writeRaw(resizeRequest(*grownTo_));
+}
+
+// Once the window has the size asked for, the way out asks for the old one.
+void Terminal::noteGrowth() {
+    if (!grownTo_ || size_ != *grownTo_ || gSizeBackLength != 0) {
+        return;
+    }
+    gGrownRows = grownTo_->rows;
+    gGrownColumns = grownTo_->columns;
+    publish(gSizeBack, gSizeBackLength, resizeRequest({grownTo_->columns, TextScreen::Rows - 1}));
+    grownTo_.reset();
 }
 
 void Terminal::readSize() {
@@ -236,6 +322,7 @@ void Terminal::readSize() {
         ws = {};
     }
     size_ = {ws.ws_col, ws.ws_row};
+    noteGrowth();
 }
 
 void Terminal::repaintAll() {

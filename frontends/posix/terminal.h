@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "renderer.h"
 #include "text_screen.h"
@@ -27,8 +28,9 @@ inline constexpr int EndOfInputStatus = 0;
 
 using Duration = std::chrono::steady_clock::duration;
 
-// What the terminal drives: bytes and silence in, a screen model out, and the
-// silence it wants to be woken after (the lone-Esc delay).
+// What the terminal drives: bytes and silence in, a screen model out, the
+// silence it wants to be woken after (the lone-Esc delay), and the terminal's
+// answers it found among the bytes.
 template <class Program>
 concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration silence) {
     { p.screen() } -> std::same_as<TextScreen&>;
@@ -36,6 +38,7 @@ concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration 
     p.elapse(silence);
     { p.untilWake() } -> std::same_as<std::optional<Duration>>;
     { p.ended() } -> std::same_as<bool>;
+    { p.takeDeviceStrings() } -> std::same_as<std::vector<std::string>>;
 };
 
 class Terminal {
@@ -47,10 +50,14 @@ class Terminal {
     // Takes the terminal over: the self-pipe, the signal handlers, raw mode
     // and the screen, each step pushing its undo onto the hand-back.  Input
     // is standard input, output standard output; both must be terminals.
-    // Throws std::system_error when the terminal cannot be set up.
-    Terminal();
+    // `insideTmux`: the program runs in a tmux pane (the too-small notice
+    // then names tmux's status line).  Throws std::system_error when the
+    // terminal cannot be set up.
+    explicit Terminal(bool insideTmux = false);
     // Hands the terminal back: colours reset, screen cleared, cursor visible
-    // at (1, 1), modes exactly as found, signal handlers as they were.
+    // at (1, 1) in the style the terminal reported at the start (its default
+    // style when it did not answer), the window size it had when the program
+    // made it a row taller, modes exactly as found, signal handlers as they were.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -89,6 +96,13 @@ class Terminal {
     void takeModesAndScreen();
     void readSize();
     void repaintAll();
+    // Asks for the cursor style without waiting for the answer, which comes
+    // among the keys; takeAnswers keeps it for the hand-back.
+    void askCursorStyle();
+    void takeAnswers(const std::vector<std::string>& deviceStrings);
+    // A window one row short of 25 is asked once to grow by that row.
+    void askToGrow();
+    void noteGrowth();
     void writeAll(std::string_view bytes);
 
     TerminalSize size_{};
@@ -101,6 +115,7 @@ class Terminal {
     bool stopRequested_ = false;
     bool continued_ = false;
     bool resized_ = false;
+    std::optional<TerminalSize> grownTo_;  // the size asked for at the start
 };
 
 template <TerminalProgram Program>
@@ -114,6 +129,7 @@ int Terminal::run(Program& program) {
             } else {
                 program.receiveBytes(input.bytes);
             }
+            takeAnswers(program.takeDeviceStrings());
         }
         soundBeeps(program.screen());
         return 0;

@@ -1,0 +1,387 @@
+// The page's script: loads the inlined WebAssembly program, turns key presses
+// and button taps into PC key codes for it, and paints the cells each frame
+// changes onto a canvas of whole device-pixel cells, with the line and block
+// glyphs drawn as rectangles so that they join across cells at every size.
+'use strict';
+(function () {
+  const Rows = 25;
+  const Columns = 80;
+  const CellCount = Rows * Columns;
+  const CellFields = 3;  // character code, foreground, background
+  const RunFields = 3;   // row, first column, last column
+  // The sixteen text colours; the program uses black (0) and light grey (7).
+  const Palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+    '#c0c0c0', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+    '#ffffff'];
+  // A cell is 9 by 16, as on the PC's text screen, in whole device pixels.
+  const CellAspect = 9 / 16;
+  const FontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace';
+  const State = ['title', 'main', 'ended'];
+
+  // Keys the program takes, as a PC keyboard gives them: a character code, or
+  // 0 and a scan code.  Any other single character is its code page 437 code.
+  const OrdinaryKeys = { Escape: 27, Backspace: 8, Enter: 13 };
+  const ExtendedKeys = {
+    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
+    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65, F8: 66,
+    F9: 67, F10: 68,
+  };
+  // The touch buttons, with the keys of the help line's words.
+  const ButtonKeys = { backup: [8, 0], proceed: [32, 0], escape: [27, 0] };
+
+  // Line glyphs: the strokes of each, from the cell's edges (E) or its centre
+  // lines, single (c) or double (o outer, i inner: left and right of centre,
+  // or above and below it).  'h' strokes run across at a height, 'v' strokes
+  // down at a position, each from one point to another.
+  const LineGlyphs = {
+    '─': ['h c E E'], '│': ['v c E E'], '┌': ['h c c E', 'v c c E'], '┐': ['h c E c', 'v c c E'],
+    '└': ['h c c E', 'v c E c'], '┘': ['h c E c', 'v c E c'], '├': ['v c E E', 'h c c E'],
+    '┤': ['v c E E', 'h c E c'], '┼': ['h c E E', 'v c E E'], '┬': ['h c E E', 'v c c E'],
+    '┴': ['h c E E', 'v c E c'],
+    '═': ['h o E E', 'h i E E'], '║': ['v o E E', 'v i E E'],
+    '╔': ['h o o E', 'v o o E', 'h i i E', 'v i i E'],
+    '╗': ['h o E i', 'v i o E', 'h i E o', 'v o i E'],
+    '╚': ['h i o E', 'v o E i', 'h o i E', 'v i E o'],
+    '╝': ['h i E i', 'v i E i', 'h o E o', 'v o E o'],
+    '╟': ['v o E E', 'v i E E', 'h c i E'], '╢': ['v o E E', 'v i E E', 'h c E o'],
+  };
+  // Block glyphs: the part of the cell filled, as fractions of its height.
+  const BlockGlyphs = { '█': [0, 1], '▄': [0.5, 1], '▀': [0, 0.5] };
+
+  const canvas = document.getElementById('screen');
+  const area = document.getElementById('screen-area');
+  const notice = document.getElementById('notice');
+  const status = document.getElementById('status');
+  const restartButton = document.getElementById('key-restart');
+  const keyButtons = document.getElementById('keys').querySelectorAll('[data-key]:not([hidden])');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  // What the canvas shows, cell by cell, as the program's frames left it.
+  const shown = {
+    characters: new Uint8Array(CellCount).fill(32),
+    foreground: new Uint8Array(CellCount).fill(7),
+    background: new Uint8Array(CellCount),
+  };
+  const glyphs = [];
+  const codeOf = new Map();
+  let program = null;
+  let memory = null;
+  let cursor = -1;
+  let state = 'title';
+  let size = null;
+  let framePending = false;
+  let keysSinceFrame = false;
+  let announced = '';
+  let audio = null;
+
+  // For tests and benchmarks: what the page shows and what it has done.
+  const page = {
+    ready: false,
+    beeps: 0,
+    frames: 0,
+    get state() { return state; },
+    get cursor() {
+      return cursor < 0 ? null : { row: Math.floor(cursor / Columns) + 1, column: cursor % Columns + 1 };
+    },
+    get cellSize() { return size && { width: size.width, height: size.height, ratio: size.ratio }; },
+    shownRows() {
+      const rows = [];
+      for (let r = 0; r < Rows; ++r) {
+        let text = '';
+        for (let c = 0; c < Columns; ++c) { text += glyphs[shown.characters[r * Columns + c]]; }
+        rows.push(text);
+      }
+      return rows;
+    },
+    // '.' Normal, 'R' Reverse, '?' any other pair, as the canvas shows them.
+    shownAttributes() {
+      const rows = [];
+      for (let r = 0; r < Rows; ++r) {
+        let text = '';
+        for (let c = 0; c < Columns; ++c) {
+          const i = r * Columns + c;
+          const pair = shown.foreground[i] * 16 + shown.background[i];
+          text += pair === 0x70 ? '.' : pair === 0x07 ? 'R' : '?';
+        }
+        rows.push(text);
+      }
+      return rows;
+    },
+  };
+  window.cascadixPage = page;
+
+  // --- Painting -------------------------------------------------------------
+
+  function measure() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = area.getBoundingClientRect();
+    const roomWidth = Math.floor(room.width * ratio);
+    const roomHeight = Math.floor(room.height * ratio);
+    let width = Math.floor(Math.min(roomWidth / Columns, (roomHeight / Rows) * CellAspect));
+    width = Math.max(width, 1);
+    const height = Math.max(1, Math.min(Math.round(width / CellAspect), Math.floor(roomHeight / Rows)));
+    const fontSize = Math.max(1, Math.floor(Math.min(height * 0.9, width / 0.61)));
+    const stroke = Math.max(1, Math.round(width / 9));
+    // Double lines: two strokes this far either side of the centre stroke.
+    const gap = Math.max(stroke + 1, Math.round(width / 4.5));
+    const centreX = Math.floor((width - stroke) / 2);
+    const centreY = Math.floor((height - stroke) / 2);
+    return {
+      ratio, width, height, fontSize, stroke, roomWidth, roomHeight,
+      font: `${fontSize}px ${FontFamily}`,
+      baseline: Math.round((height + fontSize * 0.52) / 2),
+      x: { c: centreX, o: centreX - gap, i: centreX + gap },
+      y: { c: centreY, o: centreY - gap, i: centreY + gap },
+    };
+  }
+
+  function layout() {
+    const next = measure();
+    if (size && next.width === size.width && next.height === size.height &&
+        next.ratio === size.ratio && next.roomWidth === size.roomWidth &&
+        next.roomHeight === size.roomHeight) {
+      return;
+    }
+    size = next;
+    canvas.width = size.width * Columns;
+    canvas.height = size.height * Rows;
+    canvas.style.width = `${canvas.width / size.ratio}px`;
+    canvas.style.height = `${canvas.height / size.ratio}px`;
+    // Whole device pixels from the room's corner, so that no cell is resampled.
+    canvas.style.left = `${Math.floor((size.roomWidth - canvas.width) / 2) / size.ratio}px`;
+    canvas.style.top = `${Math.floor((size.roomHeight - canvas.height) / 2) / size.ratio}px`;
+    // A resized canvas has lost its picture: the next frame paints every cell.
+    if (program) {
+      program._cascadixInvalidate();
+      requestFrame();
+    }
+  }
+
+  // One stroke of a line glyph, as a rectangle of whole pixels.
+  function stroke(spec, left, top) {
+    const [direction, at, from, to] = spec.split(' ');
+    const across = direction === 'h' ? size.y : size.x;
+    const along = direction === 'h' ? size.x : size.y;
+    const length = direction === 'h' ? size.width : size.height;
+    const start = from === 'E' ? 0 : along[from];
+    const end = to === 'E' ? length : along[to] + size.stroke;
+    if (direction === 'h') {
+      context.fillRect(left + start, top + across[at], end - start, size.stroke);
+    } else {
+      context.fillRect(left + across[at], top + start, size.stroke, end - start);
+    }
+  }
+
+  function paintCell(index) {
+    const left = (index % Columns) * size.width;
+    const top = Math.floor(index / Columns) * size.height;
+    const glyph = glyphs[shown.characters[index]];
+    context.fillStyle = Palette[shown.background[index]];
+    context.fillRect(left, top, size.width, size.height);
+    context.fillStyle = Palette[shown.foreground[index]];
+    const lines = LineGlyphs[glyph];
+    const block = BlockGlyphs[glyph];
+    if (lines) {
+      for (const spec of lines) { stroke(spec, left, top); }
+    } else if (block) {
+      const from = Math.round(block[0] * size.height);
+      const to = Math.round(block[1] * size.height);
+      context.fillRect(left, top + from, size.width, to - from);
+    } else if (glyph !== ' ') {
+      context.save();
+      context.beginPath();
+      context.rect(left, top, size.width, size.height);
+      context.clip();
+      context.fillText(glyph, left + size.width / 2, top + size.baseline);
+      context.restore();
+    }
+    if (index === cursor) {
+      const thickness = Math.max(2, Math.round(size.height / 8));
+      context.fillRect(left, top + size.height - thickness, size.width, thickness);
+    }
+  }
+
+  function frame() {
+    framePending = false;
+    context.font = size.font;
+    context.textAlign = 'center';
+    context.textBaseline = 'alphabetic';
+    const runCount = program._cascadixFrame();
+    const runs = new Int32Array(memory.buffer, program._cascadixRuns(), runCount * RunFields);
+    const cells = new Uint8Array(memory.buffer, program._cascadixCells(), CellCount * CellFields);
+    const oldCursor = cursor;
+    cursor = program._cascadixCursor();
+    for (let r = 0; r < runCount; ++r) {
+      const row = runs[r * RunFields] - 1;
+      for (let c = runs[r * RunFields + 1] - 1; c < runs[r * RunFields + 2]; ++c) {
+        const i = row * Columns + c;
+        shown.characters[i] = cells[i * CellFields];
+        shown.foreground[i] = cells[i * CellFields + 1];
+        shown.background[i] = cells[i * CellFields + 2];
+        paintCell(i);
+      }
+    }
+    if (oldCursor !== cursor) {
+      if (oldCursor >= 0) { paintCell(oldCursor); }
+      if (cursor >= 0) { paintCell(cursor); }
+    }
+    const beeps = program._cascadixTakeBeeps();
+    if (beeps > 0) { bell(beeps); }
+    // A repaint after a resize is no step, and says nothing new.
+    showState(runCount > 0 && keysSinceFrame);
+    keysSinceFrame = false;
+    page.frames += 1;
+    if (!page.ready && state === 'title') {
+      page.ready = true;
+      performance.mark('cascadix-title');
+    }
+  }
+
+  function requestFrame() {
+    if (!framePending) {
+      framePending = true;
+      requestAnimationFrame(frame);
+    }
+  }
+
+  // --- What the page says besides the cells ----------------------------------
+
+  function showState(changed) {
+    state = State[program._cascadixState()];
+    const ended = state === 'ended';
+    restartButton.hidden = !ended;
+    for (const button of keyButtons) { button.hidden = ended; }
+    notice.textContent = ended ? 'The program has left. Press any key or Start again to run it again.' : '';
+    let text = '';
+    if (state === 'title') {
+      text = 'CASCADIX title screen. Press Esc to leave, any other key to continue.';
+    } else if (state === 'main') {
+      text = readString(program._cascadixAnnouncement());
+    } else {
+      text = 'The program has left. Press any key to start it again.';
+    }
+    // A step that reads the same as the last one is still announced.
+    if (changed && text === announced.trimEnd()) { text += announced.endsWith('\u00a0') ? '' : '\u00a0'; }
+    if (changed || text !== announced.trimEnd()) {
+      announced = text;
+      status.textContent = text;
+    }
+  }
+
+  function readString(pointer) {
+    const bytes = new Uint8Array(memory.buffer, pointer);
+    return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+  }
+
+  // A short tone, once the page has been touched or typed on (browsers allow
+  // sound only then), and a brief flash for a muted room; one for all the
+  // beeps of a frame.
+  function bell(count) {
+    page.beeps += count;
+    canvas.classList.remove('flash');
+    void canvas.offsetWidth;
+    canvas.classList.add('flash');
+    setTimeout(() => canvas.classList.remove('flash'), 150);
+    if (!audio || audio.state !== 'running') { return; }
+    const now = audio.currentTime;
+    const tone = audio.createOscillator();
+    const volume = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 880;
+    volume.gain.setValueAtTime(0.08, now);
+    volume.gain.exponentialRampToValueAtTime(0.001, now + 0.12);
+    tone.connect(volume).connect(audio.destination);
+    tone.start(now);
+    tone.stop(now + 0.13);
+  }
+
+  function wakeAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) { return; }
+    if (!audio) { audio = new Context(); }
+    if (audio.state === 'suspended') { audio.resume(); }
+  }
+
+  // --- Keys -----------------------------------------------------------------
+
+  function keyCodes(event) {
+    // Combinations and the browser's own keys (reload, full screen,
+    // developer tools) stay the browser's.
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) { return null; }
+    if (event.key in OrdinaryKeys) { return [OrdinaryKeys[event.key], 0]; }
+    if (event.key in ExtendedKeys) { return [0, ExtendedKeys[event.key]]; }
+    if ([...event.key].length === 1) {
+      return [codeOf.get(event.key) ?? 63, 0];
+    }
+    return null;
+  }
+
+  function sendKey(code, scanCode) {
+    if (state === 'ended') {
+      program._cascadixStart();
+    } else {
+      program._cascadixKey(code, scanCode);
+    }
+    state = State[program._cascadixState()];
+    keysSinceFrame = true;
+    requestFrame();
+  }
+
+  window.addEventListener('keydown', (event) => {
+    // A button that has the focus (from Tab) is pressed with Enter or Space.
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
+      return;
+    }
+    const codes = program && keyCodes(event);
+    if (!codes) { return; }
+    event.preventDefault();
+    wakeAudio();
+    sendKey(codes[0], codes[1]);
+  });
+
+  for (const button of document.querySelectorAll('#keys [data-key]')) {
+    button.addEventListener('click', () => {
+      wakeAudio();
+      if (!program) { return; }
+      const codes = ButtonKeys[button.dataset.key] ?? [13, 0];
+      sendKey(codes[0], codes[1]);
+      canvas.focus({ preventScroll: true });
+    });
+  }
+
+  // A touch or click on the screen takes the keyboard focus back, and once
+  // the program has left, starts it again.
+  canvas.addEventListener('pointerdown', () => {
+    wakeAudio();
+    canvas.focus({ preventScroll: true });
+    if (program && state === 'ended') { sendKey(0, 0); }
+  });
+  // Anywhere else too, once the click has moved the focus where it goes.
+  document.addEventListener('click', () => canvas.focus({ preventScroll: true }));
+  window.addEventListener('resize', layout);
+  new ResizeObserver(layout).observe(area);
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', layout);
+
+  // --- Start ----------------------------------------------------------------
+
+  const base64 = window.cascadixModuleBase64;
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) { bytes[i] = text.charCodeAt(i); }
+  layout();
+  canvas.focus({ preventScroll: true });
+  // Through a promise, so that a loader that throws at once is caught too.
+  Promise.resolve().then(() => createCascadixModule({ wasmBinary: bytes })).then((module) => {
+    program = module;
+    memory = module.HEAPU8;
+    for (let code = 0; code < 256; ++code) {
+      glyphs.push(String.fromCodePoint(program._cascadixGlyph(code)));
+      if (code >= 32) { codeOf.set(glyphs[code], code); }
+    }
+    program._cascadixStart();
+    layout();
+    requestFrame();
+  }).catch((error) => {
+    notice.textContent = `This browser cannot run the program (${error}). It needs WebAssembly.`;
+  });
+})();

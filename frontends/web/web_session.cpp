@@ -1,0 +1,176 @@
+// The page's hold on the program: one Session driven by whole keys, and the
+// cells a new frame changes, laid out flat in memory for the page's script to
+// paint.  Exported with C names; the page calls nothing else.
+#include "web_session.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "program_loop.h"
+#include "session.h"
+#include "shown_screen.h"
+#include "text_screen.h"
+#include "utf8.h"
+
+namespace {
+
+using cascadix::ScreenPosition;
+using cascadix::TextScreen;
+
+// What the page can see of the program.
+enum class PageState : int { Title = 0, Main = 1, Ended = 2 };
+
+// One changed run as the script reads it: row, first and last column.
+constexpr int RunFields = 3;
+// One cell as the script reads it: character code, foreground, background.
+constexpr int CellFields = 3;
+
+struct WebProgram {
+    cascadix::Session session;
+    cascadix::ShownScreen shown;
+    std::vector<std::int32_t> runs;
+    std::array<std::uint8_t, TextScreen::CellCount * CellFields> cells{};
+    std::string announcement;
+};
+
+std::unique_ptr<WebProgram> gProgram;
+
+WebProgram& program() {
+    if (!gProgram) {
+        gProgram = std::make_unique<WebProgram>();
+    }
+    return *gProgram;
+}
+
+PageState pageState(const WebProgram& p) {
+    if (p.session.ended()) {
+        return PageState::Ended;
+    }
+    // The cursor is shown exactly while the title screen waits for its key.
+    return p.session.screen().cursorVisible() ? PageState::Title : PageState::Main;
+}
+
+// The value written after the label that starts at `row`, column 2 ("Binary :
+// 0011", "Clock  :  3 "): the letters and digits after the colon and its
+// blanks.
+std::string readoutValue(const TextScreen& screen, int row) {
+    int column = cascadix::ReadoutOrigin.column;
+    while (column <= TextScreen::Columns && screen.readCharacter(row, column) != ':') {
+        ++column;
+    }
+    ++column;
+    while (column <= TextScreen::Columns && screen.readCharacter(row, column) == ' ') {
+        ++column;
+    }
+    std::string value;
+    for (; column <= TextScreen::Columns; ++column) {
+        const std::uint8_t code = screen.readCharacter(row, column);
+        if (code >= 128 || std::isalnum(code) == 0) {
+            break;
+        }
+        value += static_cast<char>(code);
+    }
+    return value;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A fresh run of the program: the title screen, and a display that has shown
+// nothing yet.
+void cascadixStart() {
+    gProgram = std::make_unique<WebProgram>();
+}
+
+// One key as a PC keyboard gives it: a character code, or 0 and a scan code.
+void cascadixKey(int code, int scanCode) {
+    std::string key;
+    key += static_cast<char>(code);
+    if (code == 0) {
+        key += static_cast<char>(scanCode);
+    }
+    program().session.receiveKey(key);
+}
+
+// The display lost what it showed (a resize): the next frame paints it all.
+void cascadixInvalidate() {
+    program().shown.invalidate();
+}
+
+// Takes the runs of cells the model now differs from what the page painted and
+// copies those cells out; returns the number of runs.
+int cascadixFrame() {
+    WebProgram& p = program();
+    p.runs.clear();
+    for (const cascadix::ChangedRun& run : p.shown.update(p.session.screen())) {
+        p.runs.insert(p.runs.end(), {run.row, run.first, run.last});
+        for (int column = run.first; column <= run.last; ++column) {
+            const cascadix::ShownCell& cell = p.shown.at(run.row, column);
+            const std::size_t at = TextScreen::cellIndex(run.row, column) * CellFields;
+            p.cells[at] = cell.character;
+            p.cells[at + 1] = cell.attribute.foreground;
+            p.cells[at + 2] = cell.attribute.background;
+        }
+    }
+    return static_cast<int>(p.runs.size()) / RunFields;
+}
+const std::int32_t* cascadixRuns() {
+    return program().runs.data();
+}
+const std::uint8_t* cascadixCells() {
+    return program().cells.data();
+}
+
+// The cell the cursor shows in, counted from 0 row by row; -1 while it is
+// hidden.  Once the program has left, the cursor stays visible at (1, 1).
+int cascadixCursor() {
+    const WebProgram& p = program();
+    if (p.session.ended()) {
+        return 0;
+    }
+    const TextScreen& screen = p.session.screen();
+    if (!screen.cursorVisible()) {
+        return -1;
+    }
+    const ScreenPosition at = screen.cursorPosition();
+    return static_cast<int>(TextScreen::cellIndex(at.row, at.column));
+}
+
+int cascadixTakeBeeps() {
+    return program().session.screen().takeBeeps();
+}
+
+// 0 title screen, 1 counter screen, 2 the program has left.
+int cascadixState() {
+    return static_cast<int>(pageState(program()));
+}
+
+// What a screen reader says for the counter screen: the readout and the clock
+// count as the screen shows them; empty on the other screens.
+const char* cascadixAnnouncement() {
+    WebProgram& p = program();
+    p.announcement.clear();
+    if (pageState(p) == PageState::Main) {
+        const TextScreen& screen = p.session.screen();
+        const int row = cascadix::ReadoutOrigin.row;
+        p.announcement = "Binary " + readoutValue(screen, row) + ", hexadecimal " +
+                         readoutValue(screen, row + 1) + ", decimal " +
+                         readoutValue(screen, row + 2) + ", clock count " +
+                         readoutValue(screen, cascadix::ClockLabel.row);
+    }
+    return p.announcement.c_str();
+}
+
+// The Unicode character the page draws for a character code.
+int cascadixGlyph(int code) {
+    return static_cast<int>(
+        cascadix::decodeUtf8(cascadix::glyphUtf8(static_cast<std::uint8_t>(code))).codePoint);
+}
+
+}  // extern "C"
