@@ -9,16 +9,30 @@ WEB_DIR    ?= build-web
 # Emscripten's optimizer runs under the node on PATH and needs Debian's acorn.
 WEB_ENV    := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
+# The Windows program, cross-built with mingw-w64 and tested under wine.
+WINDOWS_DIR ?= build-windows
+WINDOWS_FLAGS :=
+# Which Windows build `make test` tests too: none under the sanitizers, which
+# the Windows build does not use.
+TEST_WINDOWS := windows
+
+# Left out, with its group, where CASCADIX_SKIP_GROUPS names "windows".
+ifneq ($(filter windows,$(CASCADIX_SKIP_GROUPS)),)
+  TEST_WINDOWS :=
+endif
+
 ifeq ($(SANITIZE),1)
   BUILD_DIR  := build-sanitize
   BUILD_TYPE := Debug
   CMAKE_FLAGS += -DCASCADIX_SANITIZE=ON -DCASCADIX_BENCHMARKS=OFF
+  TEST_WINDOWS :=
 endif
 ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DCASCADIX_WERROR=ON
+  WINDOWS_FLAGS += -DCASCADIX_WERROR=ON
 endif
 
-.PHONY: build run test build-deps test-deps clean
+.PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
 .PHONY: fuzz bench format lint
 .PHONY: web web-run web-test web-deps web-bench
@@ -30,11 +44,16 @@ build:
 run: build-deps build
 	./$(BUILD_DIR)/cascadix
 
-# The page's tests run once, in the plain build's `make test`: the sanitizer
-# build checks the native code only.  With "web" in CASCADIX_SKIP_GROUPS (the
-# fresh-machine check's chroot, where Chromium cannot run) they are left out.
-test: test-deps build
+# With the Windows program built first: the host's tests include running it
+# under wine on a pseudo-terminal, and its own tests run under wine after.
+# The page's tests and the Windows ones run once, in the plain build's
+# `make test`: the sanitizer build checks the native code only.  With "web" in
+# CASCADIX_SKIP_GROUPS (the fresh-machine check's chroot, where Chromium
+# cannot run) the page's tests are left out.
+test: test-deps $(TEST_WINDOWS)
+	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(TEST_WINDOWS),-DCASCADIX_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(if $(TEST_WINDOWS),ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS))
 ifneq ($(SANITIZE),1)
 ifeq ($(filter web,$(CASCADIX_SKIP_GROUPS)),)
 	$(MAKE) web-test
@@ -47,7 +66,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test export tmux real-terminals
+	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS)
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
 # script and styles into one file, $(WEB_DIR)/cascadix.html.
@@ -76,6 +95,21 @@ web-test: web node_modules/.package-lock.json
 # The page's sizes, load time, key-to-paint time and a key burst.
 web-bench: web node_modules/.package-lock.json
 	node tests/web/bench.mjs
+
+# $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
+# from Debian's sources), and cascadix-windows.zip with the program, the
+# README and the licence.  PKG_CONFIG_LIBDIR is emptied so that nothing of
+# the host's is found.
+windows: windows-deps
+	PKG_CONFIG_LIBDIR= cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	rm -f $(WINDOWS_DIR)/cascadix-windows.zip
+	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe README.md \
+	  $(wildcard LICENSE)
+
+windows-deps:
+	@./tools/install-deps windows
 
 # Installs bin/cascadix and its manual page under PREFIX (DESTDIR=... to stage
 # them elsewhere) and keeps the list of the files, staging path included, for
@@ -129,4 +163,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-sanitize build-fuzz $(WEB_DIR)
+	rm -rf build build-sanitize build-fuzz $(WEB_DIR) $(WINDOWS_DIR)

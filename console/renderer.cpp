@@ -145,36 +145,6 @@ void appendCursorPosition(std::string& out, ScreenPosition to) {
     out += sequence::CursorPosition;
 }
 
-// "one row", "3 columns".
-std::string count(int n, std::string_view unit) {
-    std::string text = n == 1 ? std::string("one") : std::to_string(n);
-    text += ' ';
-    text += unit;
-    if (n != 1) {
-        text += 's';
-    }
-    return text;
-}
-
-// What to do about a terminal that is too small, most useful first.
-std::vector<std::string> noticeHints(TerminalSize size, bool insideTmux) {
-    const int rowsShort = TextScreen::Rows - size.rows;
-    const int columnsShort = TextScreen::Columns - size.columns;
-    std::vector<std::string> hints;
-    if (rowsShort > 0 && columnsShort > 0) {
-        hints.emplace_back("Enlarge the window to at least 80x25.");
-    } else if (rowsShort > 0) {
-        hints.push_back("Enlarge the window by " + count(rowsShort, "row") + ".");
-    } else {
-        hints.push_back("Widen the window by " + count(columnsShort, "column") + ".");
-    }
-    if (insideTmux && rowsShort == 1 && columnsShort <= 0) {
-        hints.emplace_back("tmux's status line takes a row;");
-        hints.emplace_back("tmux set status off hides it in this session.");
-    }
-    return hints;
-}
-
 // A move within a column: line feeds, CUD, CUU or VPA.
 enum class Vertical : std::uint8_t { Stay, LineFeeds, Down, Up, Row };
 struct VerticalMove {
@@ -388,39 +358,13 @@ void Renderer::renderNotice(TerminalSize size, std::string& out) {
     clearTerminal(out);
     out += sequence::HideCursor;
     cursorShown_ = false;
-
-    std::string found = "need 80x25, have ";
-    appendNumber(found, size.columns);
-    found += 'x';
-    appendNumber(found, size.rows);
-    std::string_view lines[2] = {"Terminal too small", found};
-    std::span<std::string_view> shown(lines);
-    if (size.rows < 2) {
-        shown = shown.subspan(1);  // the sizes matter most
-    }
-
-    const int top = std::max(0, (size.rows - static_cast<int>(shown.size())) / 2) + 1;
-    auto centre = [&](std::string_view line, int row) {
-        const int left = std::max(0, (size.columns - static_cast<int>(line.size())) / 2) + 1;
+    for (const NoticeLine& line : sizeNotice(size, insideTmux_)) {
         out += sequence::Csi;
-        appendNumber(out, row);
+        appendNumber(out, line.row);
         out += ';';
-        appendNumber(out, left);
+        appendNumber(out, line.column);
         out += sequence::CursorPosition;
-        out += line;
-    };
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        centre(shown[i].substr(0, static_cast<std::size_t>(std::max(size.columns, 1))),
-               top + static_cast<int>(i));
-    }
-    // The hints below, each only where it fits whole: a command cut short
-    // would mislead.
-    int row = top + static_cast<int>(shown.size());
-    for (const std::string& hint : noticeHints(size, insideTmux_)) {
-        if (row > size.rows || static_cast<int>(hint.size()) > size.columns) {
-            break;
-        }
-        centre(hint, row++);
+        out += line.text;
     }
     cursor_ = {};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shown_screen.h"
+#include "size_notice.h"
 #include "text_screen.h"
 
 namespace cascadix {
@@ -71,17 +72,6 @@ struct TerminalPen {
 struct TerminalCursor {
     enum class Kind : std::uint8_t { Unknown, At, PastEnd } kind = Kind::Unknown;
     ScreenPosition at{};  // for PastEnd: the row, and column 80
-};
-
-struct TerminalSize {
-    int columns = 0;  // 0 when the terminal does not say
-    int rows = 0;
-    friend constexpr bool operator==(TerminalSize, TerminalSize) = default;
-    // Room for the whole 80x25 screen (an unknown size is taken to have it).
-    constexpr bool fitsScreen() const {
-        return (columns == 0 && rows == 0) ||
-               (columns >= TextScreen::Columns && rows >= TextScreen::Rows);
-    }
 };
 
 // The hand-back, with the cursor put back in the style the terminal reported

@@ -408,7 +408,7 @@ PlainRun runWithoutTerminal(const std::string& program, const PlainRunOptions& o
     }
     std::vector<std::string> args{program};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<std::string> env{"LANG=C", "TERM=xterm-256color"};
+    std::vector<std::string> env = options.environment;
     auto argv = pointers(args);
     auto envp = pointers(env);
     if (options.outputClosed) {

@@ -118,6 +118,7 @@ struct PlainRunOptions {
     const char* outputFile = nullptr;  // standard output to this file instead of a pipe
     bool outputClosed = false;         // standard output a pipe nobody reads: closed at once
     Timeout timeout = DefaultTimeout;
+    std::vector<std::string> environment = {"LANG=C", "TERM=xterm-256color"};
 };
 struct PlainRun {
     ExitStatus status;

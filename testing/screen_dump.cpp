@@ -75,17 +75,6 @@ std::vector<std::string> rowCells(std::string_view line) {
     return cellText;
 }
 
-CellAttribute attributeOfSymbol(char symbol) {
-    switch (symbol) {
-        case 'R':
-            return Reverse;
-        case 'H':
-            return Hidden;
-        default:
-            return Normal;
-    }
-}
-
 }  // namespace
 
 char attributeSymbol(CellAttribute attribute) {
@@ -133,6 +122,59 @@ std::string dumpScreen(const TextScreen& screen) {
     return out;
 }
 
+std::optional<TextScreen> parseScreen(std::string_view dump) {
+    const std::vector<std::string_view> lines = splitLines(dump);
+    // Heading, cursor, "characters:", ruler, 25 rows, "attributes:", ruler, 25 rows.
+    constexpr std::size_t Characters = 5;
+    constexpr std::size_t Attributes = Characters + TextScreen::Rows + 3;
+    if (lines.size() != Attributes + TextScreen::Rows) {
+        return std::nullopt;
+    }
+    TextScreen screen;
+    for (int r = 1; r <= TextScreen::Rows; ++r) {
+        std::string_view glyphs = lines[Characters + static_cast<std::size_t>(r) - 1];
+        std::string_view symbols = lines[Attributes + static_cast<std::size_t>(r) - 1];
+        if (!glyphs.starts_with(twoDigits(r) + "|") || !symbols.starts_with(twoDigits(r) + "|") ||
+            symbols.size() != 4 + TextScreen::Columns) {
+            return std::nullopt;
+        }
+        std::size_t pos = 3;
+        for (int c = 1; c <= TextScreen::Columns; ++c) {
+            const char symbol = symbols[static_cast<std::size_t>(c) + 2];
+            const CellAttribute attribute = symbol == 'R'   ? Reverse
+                                            : symbol == 'H' ? Hidden
+                                                            : Normal;
+            if (pos >= glyphs.size() || (symbol != '.' && symbol != 'R' && symbol != 'H')) {
+                return std::nullopt;
+            }
+            const std::uint8_t code = nextCp437(glyphs, pos);
+            screen.setPosition(r, c, false);
+            screen.setAttribute(attribute);
+            screen.writeText(std::span<const std::uint8_t>(&code, 1));
+        }
+        if (glyphs.substr(pos) != "|") {
+            return std::nullopt;
+        }
+    }
+    screen.setAttribute(Normal);
+    int row = 0;
+    int column = 0;
+    const std::string cursor(lines[1]);
+    if (std::sscanf(cursor.c_str(), "cursor: visible at row %d, column %d", &row, &column) == 2) {
+        screen.setPosition(row, column, true);
+    } else if (cursor == "cursor: hidden") {
+        screen.setPosition(1, 1, false);
+    } else {
+        return std::nullopt;
+    }
+    return screen;
+}
+
+std::optional<TextScreen> readGoldenScreen(std::string_view name) {
+    const auto text = readTextFile(std::filesystem::path(CASCADIX_GOLDEN_DIR) / name);
+    return text ? parseScreen(*text) : std::nullopt;
+}
+
 std::string withBlankCells(std::string_view dump, std::span<const CellRange> cells) {
     std::string out;
     bool attributes = false;
@@ -162,58 +204,6 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
     return out;
 }
 
-std::optional<TextScreen> parseScreen(std::string_view dump) {
-    TextScreen screen;
-    screen.clearScreen();
-    std::vector<std::vector<std::string>> characters;
-    std::vector<std::string> attributes;
-    bool inAttributes = false;
-    std::optional<ScreenPosition> cursor;
-    for (std::string_view line : splitLines(dump)) {
-        inAttributes = inAttributes || line.starts_with("attributes:");
-        int row = 0;
-        int column = 0;
-        if (std::sscanf(std::string(line).c_str(), "cursor: visible at row %d, column %d", &row,
-                        &column) == 2) {
-            cursor = ScreenPosition{row, column};
-        }
-        if (rowNumber(line) == 0) {
-            continue;
-        }
-        if (inAttributes) {
-            attributes.emplace_back(line.substr(3, line.size() - 4));
-        } else {
-            characters.push_back(rowCells(line));
-        }
-    }
-    const auto rows = static_cast<std::size_t>(TextScreen::Rows);
-    const auto columns = static_cast<std::size_t>(TextScreen::Columns);
-    if (characters.size() != rows || attributes.size() != rows) {
-        return std::nullopt;
-    }
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (characters[r].size() != columns || attributes[r].size() != columns) {
-            return std::nullopt;
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            screen.setPosition(static_cast<int>(r) + 1, static_cast<int>(c) + 1, false);
-            screen.setAttribute(attributeOfSymbol(attributes[r][c]));
-            screen.writeText(characters[r][c]);
-        }
-    }
-    screen.setAttribute(Normal);
-    if (cursor) {
-        screen.setPosition(cursor->row, cursor->column, true);
-    } else {
-        screen.setPosition(1, 1, false);
-    }
-    return screen;
-}
-
-std::optional<TextScreen> readGoldenScreen(std::string_view name) {
-    const auto text = readTextFile(std::filesystem::path(CASCADIX_GOLDEN_DIR) / name);
-    return text ? parseScreen(*text) : std::nullopt;
-}
 
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

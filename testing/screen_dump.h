@@ -36,11 +36,13 @@ struct CellRange {
 // screen that drawings made before those cells are written must match.
 std::string withBlankCells(std::string_view dump, std::span<const CellRange> cells);
 
-// The screen a dump describes: its characters, attributes and cursor (a
-// hidden cursor at row 1, column 1); nothing when the text is no whole dump.
+// The screen a dump describes: every cell's character and attribute, and the
+// cursor (a hidden cursor at row 1, column 1); nothing when the text is not a
+// whole dump or has an attribute symbol it does not know.
 std::optional<TextScreen> parseScreen(std::string_view dump);
 
-// The screen of one golden file of testing/golden/, by its file name.
+// The screen of one golden file of testing/golden/, by its file name; nothing
+// when it cannot be read.
 std::optional<TextScreen> readGoldenScreen(std::string_view name);
 
 // The file's contents, or nothing when it cannot be read.

@@ -33,6 +33,26 @@ TEST(ScreenDump, HiddenCellsShowTheirCharacterAndAttributeSymbol) {
     EXPECT_NE(dump.find("cursor: hidden"), std::string::npos);
 }
 
+// Every golden screen read back gives the screen that writes it out again,
+// and a dump cut short or with an unknown attribute gives none.
+TEST(ScreenDump, GoldenScreensLoadBackToTheSameDump) {
+    for (const char* name :
+         {"title_screen.txt", "main_screen_step0.txt", "main_screen_step62.txt"}) {
+        const auto text =
+            screen_dump::readTextFile(std::filesystem::path(CASCADIX_GOLDEN_DIR) / name);
+        ASSERT_TRUE(text.has_value()) << name;
+        const auto screen = screen_dump::parseScreen(*text);
+        ASSERT_TRUE(screen.has_value()) << name;
+        EXPECT_EQ(describeDifferences(*text, dumpScreen(*screen)), "") << name;
+    }
+    const std::string dump = dumpScreen(sample());
+    EXPECT_TRUE(screen_dump::parseScreen(dump).has_value());
+    EXPECT_FALSE(screen_dump::parseScreen(dump.substr(0, dump.size() / 2)).has_value());
+    std::string unknown = dump;
+    unknown[unknown.rfind("03|") + 3] = 'x';
+    EXPECT_FALSE(screen_dump::parseScreen(unknown).has_value());
+}
+
 TEST(ScreenDump, ReportsEachKindOfChangeOnItsRow) {
     const struct {
         const char* change;

@@ -17,7 +17,12 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
     for (int r = 1; r <= TextScreen::Rows; ++r) {
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             const Cell cell = screen.cell(r, c);
-            const EmulatedCell shown = terminal.cell(r, c);
+            EmulatedCell shown = terminal.cell(r, c);
+            if (options.normalInDefaultColours && shown.foreground == DefaultColour &&
+                shown.background == DefaultColour) {
+                shown.foreground = Normal.foreground;
+                shown.background = Normal.background;
+            }
             const bool hidden = cell.attribute.foreground == cell.attribute.background;
             const std::string glyph = hidden ? " " : std::string(glyphUtf8(cell.character));
             if (shown.text != glyph) {
@@ -66,19 +71,42 @@ std::string firstDifference(const EmulatedTerminal& terminal, const TextScreen& 
     return {};
 }
 
-std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout) {
+std::string awaitModel(PtySession& session, const TextScreen& model, Timeout timeout,
+                       MatchOptions options) {
+    const long bells = options.bells ? model.beepCount() : 0;
     const auto shows = [&](const EmulatedTerminal& t) {
-        return t.bells() == model.beepCount() && firstDifference(t, model).empty();
+        return t.bells() == bells && firstDifference(t, model, options).empty();
     };
     if (session.waitFor(shows, timeout)) {
         return {};
     }
-    std::string difference = firstDifference(session.screen(), model);
-    if (session.screen().bells() != model.beepCount()) {
+    std::string difference = firstDifference(session.screen(), model, options);
+    if (session.screen().bells() != bells) {
         difference += (difference.empty() ? "" : "; ") + std::to_string(session.screen().bells()) +
-                      " bells, expected " + std::to_string(model.beepCount());
+                      " bells, expected " + std::to_string(bells);
     }
     return difference;
+}
+
+std::string leftAsFound(PtySession& session, Timeout timeout) {
+    const auto status = session.waitExit(timeout);
+    if (!status) {
+        return "still running";
+    }
+    if (status->shellStatus() != 0) {
+        return "exit status " + std::to_string(status->shellStatus());
+    }
+    const EmulatedTerminal& screen = session.screen();
+    if (!screen.blank()) {
+        return "screen not blank";
+    }
+    if (!screen.cursorVisible() || screen.cursorRow() != 1 || screen.cursorColumn() != 1) {
+        return "cursor not visible at row 1, column 1";
+    }
+    if (!(session.modes() == session.modesBefore())) {
+        return "modes " + describe(session.modes()) + ", before " + describe(session.modesBefore());
+    }
+    return {};
 }
 
 bool driverShowsCount(const EmulatedTerminal& terminal, int count) {

@@ -1,0 +1,34 @@
+// Program entry on the Windows console: reads the command line, checks that
+// it runs on a console, takes the console over and runs the session on it;
+// the console is handed back on every way out.
+#include <cstdio>
+#include <exception>
+
+#include "program_entry.h"
+#include "session.h"
+#include "windows_console.h"
+
+int main(int argc, char** argv) {
+    using namespace cascadix;
+    if (const auto status = answerCommandLine(argc, argv)) {
+        return *status;
+    }
+    if (const auto reason = WindowsConsole::unusableReason()) {
+        return refuseToRun(*reason);
+    }
+    int status = 0;
+    bool ownWindow = false;
+    try {
+        WindowsConsole console;
+        ownWindow = console.ownsWindow();
+        Session session;
+        status = console.run(session);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "cascadix: %s\n", error.what());
+        status = 1;
+    }
+    if (ownWindow) {
+        waitBeforeClosing();
+    }
+    return status;
+}

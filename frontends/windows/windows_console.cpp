@@ -1,0 +1,411 @@
+// The console session: setup steps each with their undo on the hand-back,
+// which every way out runs (normal end, exceptions, exit(), a crash, the
+// window closing, log-off and shutdown); drawing through the cell API; the
+// wait on the console input and on Ctrl+C relayed from the control handler.
+#include "windows_console.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+#include "console_input.h"
+#include "cp437.h"
+#include "hand_back.h"
+#include "utf8.h"
+
+namespace cascadix {
+namespace {
+
+// Code page 437 as the output code page lets the console's raster fonts show
+// every box-drawing glyph; the TrueType fonts show them in any code page.
+constexpr UINT BoxDrawingCodePage = 437;
+
+// Keys as the console mode delivers them: no line editing, no echo, Ctrl+C
+// as a key, no mouse, no quick-edit selection; size changes reported.
+constexpr DWORD KeyInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+// State the hand-back steps touch from the control handler's thread.  Only
+// one WindowsConsole exists at a time.
+HandBack gHandBack;
+HANDLE gInput = INVALID_HANDLE_VALUE;
+HANDLE gOutput = INVALID_HANDLE_VALUE;
+DWORD gInputMode = 0;
+DWORD gOutputMode = 0;
+UINT gCodePage = 0;
+CONSOLE_CURSOR_INFO gCursor{};
+WORD gAttributes = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
+// Ctrl+C presses relayed by the control handler, and the event that wakes
+// the wait for them.
+std::atomic<int> gCtrlC{0};
+HANDLE gWake = nullptr;
+bool gExitHookRegistered = false;
+
+std::system_error lastError(const char* what) {
+    return std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+// Thrown from deep in a wait or a draw when the console has failed.
+struct ConsoleGone {};
+
+CONSOLE_SCREEN_BUFFER_INFO bufferInfo(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output, &info)) {
+        throw ConsoleGone{};
+    }
+    return info;
+}
+
+// Blanks the visible window in `attribute`, and puts the cursor at its top left.
+void blankWindow(HANDLE output, const SMALL_RECT& window, WORD attribute) {
+    const DWORD width = static_cast<DWORD>(window.Right) - static_cast<DWORD>(window.Left) + 1;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+        DWORD written = 0;
+        const COORD at{window.Left, row};
+        FillConsoleOutputCharacterW(output, L' ', width, at, &written);
+        FillConsoleOutputAttribute(output, attribute, width, at, &written);
+    }
+    SetConsoleCursorPosition(output, {window.Left, window.Top});
+}
+
+// --- The hand-back steps, one for each setup step ---------------------------
+
+void removeControlHandler() noexcept;
+
+void restoreInputMode() noexcept {
+    SetConsoleMode(gInput, gInputMode);
+}
+
+void restoreOutputMode() noexcept {
+    SetConsoleMode(gOutput, gOutputMode);
+}
+
+void restoreCodePage() noexcept {
+    SetConsoleOutputCP(gCodePage);
+}
+
+void restoreExceptionFilter() noexcept {
+    SetUnhandledExceptionFilter(gPreviousFilter);
+}
+
+// Blank in the colours found, cursor visible at the window's top left in
+// the shape found.
+void giveScreenBack() noexcept {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(gOutput, &info)) {
+        blankWindow(gOutput, info.srWindow, gAttributes);
+    }
+    SetConsoleTextAttribute(gOutput, gAttributes);
+    const CONSOLE_CURSOR_INFO shown{gCursor.dwSize, TRUE};
+    SetConsoleCursorInfo(gOutput, &shown);
+}
+
+// --- Handlers ------------------------------------------------------------------
+
+// Runs on a thread of its own.  Ctrl+C is a key; Ctrl+Break gives nothing;
+// the window closing, log-off and shutdown end the process within seconds,
+// so the console is handed back at once and the default handler ends it.
+BOOL WINAPI onControl(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+            gCtrlC.fetch_add(1);
+            SetEvent(gWake);
+            return TRUE;
+        case CTRL_BREAK_EVENT:
+            return TRUE;
+        default:
+            gHandBack.run();
+            return FALSE;
+    }
+}
+
+void removeControlHandler() noexcept {
+    SetConsoleCtrlHandler(onControl, FALSE);
+}
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
+    gHandBack.run();  // puts the previous filter back too
+    return gPreviousFilter != nullptr ? gPreviousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+extern "C" void handBackAtExit() {
+    gHandBack.run();
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// Alone on the console: Windows made the console for this program, as it
+// does when Explorer starts it, and closes the window when it ends.  Under
+// wine a program started from a terminal is alone on a console too, but the
+// console is that terminal, which stays open.
+bool aloneOnConsole() {
+    DWORD processes[2] = {};
+    if (GetConsoleProcessList(processes, 2) != 1) {
+        return false;
+    }
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+}
+
+}  // namespace
+
+wchar_t consoleCharacter(std::uint8_t code) {
+    return static_cast<wchar_t>(decodeUtf8(glyphUtf8(code)).codePoint);
+}
+
+std::optional<std::string_view> WindowsConsole::unusableReason() {
+    if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+        return "standard input is not a console";
+    }
+    if (!isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
+        return "standard output is not a console";
+    }
+    return std::nullopt;
+}
+
+WindowsConsole::WindowsConsole()
+    : input_(GetStdHandle(STD_INPUT_HANDLE)), output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    if (auto reason = unusableReason()) {
+        throw std::system_error(ERROR_INVALID_HANDLE, std::system_category(), std::string(*reason));
+    }
+    gInput = input_;
+    gOutput = output_;
+    ownsWindow_ = aloneOnConsole();
+    try {
+        if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
+            throw lastError("CreateEvent");
+        }
+        gCtrlC.store(0);
+        if (!SetConsoleCtrlHandler(onControl, TRUE)) {
+            throw lastError("SetConsoleCtrlHandler");
+        }
+        gHandBack.push(removeControlHandler);
+        gPreviousFilter = SetUnhandledExceptionFilter(onCrash);
+        gHandBack.push(restoreExceptionFilter);
+        if (!gExitHookRegistered) {
+            std::atexit(handBackAtExit);
+            gExitHookRegistered = true;
+        }
+
+        if (!GetConsoleMode(input_, &gInputMode)) {
+            throw lastError("GetConsoleMode");
+        }
+        if (!SetConsoleMode(input_, KeyInputMode)) {
+            throw lastError("SetConsoleMode");
+        }
+        gHandBack.push(restoreInputMode);
+        // Processed output for the bell; nothing else is written as text.
+        if (!GetConsoleMode(output_, &gOutputMode)) {
+            throw lastError("GetConsoleMode");
+        }
+        if (!SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT)) {
+            throw lastError("SetConsoleMode");
+        }
+        gHandBack.push(restoreOutputMode);
+        gCodePage = GetConsoleOutputCP();
+        if (gCodePage != 0 && SetConsoleOutputCP(BoxDrawingCodePage)) {
+            gHandBack.push(restoreCodePage);
+        }
+
+        const CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo(output_);
+        gAttributes = info.wAttributes;
+        if (!GetConsoleCursorInfo(output_, &gCursor)) {
+            throw lastError("GetConsoleCursorInfo");
+        }
+        gHandBack.push(giveScreenBack);
+    } catch (const ConsoleGone&) {
+        gHandBack.run();
+        throw std::system_error(ERROR_INVALID_HANDLE, std::system_category(),
+                                "the console cannot be read");
+    } catch (...) {
+        gHandBack.run();
+        throw;
+    }
+    readWindow();
+    if (ownsWindow_ && !size_.fitsScreen()) {
+        enlargeWindow();
+    }
+}
+
+WindowsConsole::~WindowsConsole() {
+    gHandBack.run();
+}
+
+int WindowsConsole::run(Session& session) {
+    try {
+        while (!session.ended()) {
+            show(session.screen());
+            waitAndDeliver(session);
+        }
+        soundBeeps(session.screen().takeBeeps());
+        return 0;
+    } catch (const ConsoleGone&) {
+        return ConsoleGoneStatus;
+    }
+}
+
+void WindowsConsole::readWindow() {
+    const SMALL_RECT window = bufferInfo(output_).srWindow;
+    const COORD origin{window.Left, window.Top};
+    const TerminalSize size{window.Right - window.Left + 1, window.Bottom - window.Top + 1};
+    if (origin.X != origin_.X || origin.Y != origin_.Y || size != size_) {
+        origin_ = origin;
+        size_ = size;
+        shown_.invalidate();
+        noticeFor_.reset();
+    }
+}
+
+// A window of its own that is smaller than the screen is made 80x25, when
+// the console and the display allow it.
+void WindowsConsole::enlargeWindow() {
+    const CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo(output_);
+    const COORD buffer{std::max<SHORT>(info.dwSize.X, TextScreen::Columns),
+                       std::max<SHORT>(info.dwSize.Y, TextScreen::Rows)};
+    SetConsoleScreenBufferSize(output_, buffer);
+    const SHORT left =
+        std::min(info.srWindow.Left, static_cast<SHORT>(buffer.X - TextScreen::Columns));
+    const SHORT top = std::min(info.srWindow.Top, static_cast<SHORT>(buffer.Y - TextScreen::Rows));
+    const SMALL_RECT window{left, top, static_cast<SHORT>(left + TextScreen::Columns - 1),
+                            static_cast<SHORT>(top + TextScreen::Rows - 1)};
+    SetConsoleWindowInfo(output_, TRUE, &window);
+    readWindow();
+}
+
+void WindowsConsole::clearWindow(WORD attribute) {
+    const SMALL_RECT window{origin_.X, origin_.Y, static_cast<SHORT>(origin_.X + size_.columns - 1),
+                            static_cast<SHORT>(origin_.Y + size_.rows - 1)};
+    blankWindow(output_, window, attribute);
+}
+
+// The window is read for every frame: a console reports a change of its
+// buffer's size, but not every move or resize of the window over it.
+void WindowsConsole::show(TextScreen& screen) {
+    readWindow();
+    const int beeps = screen.takeBeeps();
+    if (!size_.fitsScreen()) {
+        if (noticeFor_ != size_) {
+            drawNotice();
+        }
+        noticeFor_ = size_;
+        shown_.invalidate();
+    } else {
+        noticeFor_.reset();
+        if (!shown_.valid()) {
+            clearWindow(consoleAttribute(Normal));
+        }
+        drawRuns(shown_.update(screen));
+        placeCursor(screen);
+    }
+    soundBeeps(beeps);
+}
+
+void WindowsConsole::drawNotice() {
+    clearWindow(consoleAttribute(Normal));
+    const CONSOLE_CURSOR_INFO hidden{UnderlineCursorSize, FALSE};
+    SetConsoleCursorInfo(output_, &hidden);
+    cursorShown_ = false;
+    for (const NoticeLine& line : sizeNotice(size_)) {
+        const std::wstring text(line.text.begin(), line.text.end());  // ASCII
+        DWORD written = 0;
+        const COORD at{static_cast<SHORT>(origin_.X + line.column - 1),
+                       static_cast<SHORT>(origin_.Y + line.row - 1)};
+        WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(text.size()), at,
+                                     &written);
+    }
+}
+
+void WindowsConsole::drawRuns(std::span<const ChangedRun> runs) {
+    for (const ChangedRun& run : runs) {
+        const int width = run.last - run.first + 1;
+        cells_.resize(static_cast<std::size_t>(width));
+        for (int c = run.first; c <= run.last; ++c) {
+            const ShownCell& cell = shown_.at(run.row, c);
+            CHAR_INFO& out = cells_[static_cast<std::size_t>(c - run.first)];
+            out.Char.UnicodeChar = consoleCharacter(cell.character);
+            out.Attributes = consoleAttribute(cell.attribute);
+        }
+        SMALL_RECT region{static_cast<SHORT>(origin_.X + run.first - 1),
+                          static_cast<SHORT>(origin_.Y + run.row - 1),
+                          static_cast<SHORT>(origin_.X + run.last - 1),
+                          static_cast<SHORT>(origin_.Y + run.row - 1)};
+        if (!WriteConsoleOutputW(output_, cells_.data(), {static_cast<SHORT>(width), 1}, {0, 0},
+                                 &region)) {
+            throw ConsoleGone{};
+        }
+    }
+}
+
+void WindowsConsole::placeCursor(const TextScreen& screen) {
+    const bool visible = screen.cursorVisible();
+    if (visible) {
+        const ScreenPosition at = screen.cursorPosition();
+        SetConsoleCursorPosition(output_, {static_cast<SHORT>(origin_.X + at.column - 1),
+                                           static_cast<SHORT>(origin_.Y + at.row - 1)});
+    }
+    if (cursorShown_ != visible) {
+        const CONSOLE_CURSOR_INFO info{UnderlineCursorSize, visible ? TRUE : FALSE};
+        SetConsoleCursorInfo(output_, &info);
+        cursorShown_ = visible;
+    }
+}
+
+// The console's own bell: BEL written with output processing on.
+void WindowsConsole::soundBeeps(int beeps) {
+    for (int i = 0; i < beeps; ++i) {
+        DWORD written = 0;
+        WriteConsoleW(output_, L"\a", 1, &written, nullptr);
+    }
+}
+
+void WindowsConsole::waitAndDeliver(Session& session) {
+    const HANDLE handles[2] = {input_, gWake};
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED) {
+        throw ConsoleGone{};
+    }
+    for (int n = gCtrlC.exchange(0); n > 0 && !session.ended(); --n) {
+        session.receiveKey("\x03");
+    }
+    DWORD available = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &available)) {
+        throw ConsoleGone{};
+    }
+    if (available == 0) {
+        return;
+    }
+    records_.resize(std::min<DWORD>(available, 256));
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &read)) {
+        throw ConsoleGone{};
+    }
+    for (DWORD i = 0; i < read && !session.ended(); ++i) {
+        // A resize has woken the wait; the next frame reads the new window.
+        const ConsoleInput in = interpretInput(records_[i]);
+        for (int n = 0; in.kind == InputKind::Key && n < in.count && !session.ended(); ++n) {
+            session.receiveKey(in.key);
+        }
+    }
+}
+
+void waitBeforeClosing() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    static constexpr wchar_t Message[] = L"CASCADIX has ended. Press any key to close this window.";
+    DWORD written = 0;
+    WriteConsoleW(output, Message, static_cast<DWORD>(std::size(Message) - 1), &written, nullptr);
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read) ||
+            (read == 1 && interpretInput(record).kind == InputKind::Key)) {
+            return;
+        }
+    }
+}
+
+}  // namespace cascadix

@@ -1,0 +1,91 @@
+// The Windows console front end: console modes, code page, cursor and colours
+// taken over and handed back through the hand-back stack, frames drawn as
+// cells with WriteConsoleOutputW, keys read with ReadConsoleInputW and pushed
+// into the session whole, and the wait that uses no CPU.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "session.h"
+#include "shown_screen.h"
+#include "size_notice.h"
+#include "text_screen.h"
+
+namespace cascadix {
+
+// The console attribute byte of a cell: the PC colour numbers are the
+// console's own (blue 1, green 2, red 4, bright 8), background in the high
+// four bits.
+constexpr WORD consoleAttribute(CellAttribute a) {
+    return static_cast<WORD>((a.foreground & 0x0F) | ((a.background & 0x0F) << 4));
+}
+
+// The UTF-16 character a display shows for a cell's code.
+wchar_t consoleCharacter(std::uint8_t code);
+
+// Cursor size, in percent of the cell, of the underline cursor.
+inline constexpr DWORD UnderlineCursorSize = 25;
+
+// Exit status when the console fails under the program, as a terminal's hang-up.
+inline constexpr int ConsoleGoneStatus = 129;
+
+// After the hand-back, in a window of the program's own: says that the
+// program has ended and waits for a key, so that the window does not vanish
+// before it is read.
+void waitBeforeClosing();
+
+class WindowsConsole {
+  public:
+    // Why the program cannot run here, as one line for stderr, or nothing
+    // when standard input and output are both the console.
+    static std::optional<std::string_view> unusableReason();
+
+    // Takes the console over, each step pushing its undo onto the hand-back:
+    // the control handler, the input and output modes, the output code page,
+    // the screen (colours, cursor).  Throws std::system_error when it cannot.
+    WindowsConsole();
+    // Hands the console back: modes and code page as found, the visible
+    // window cleared in the colours found, the cursor visible at its top left
+    // in the shape found.
+    ~WindowsConsole();
+    WindowsConsole(const WindowsConsole&) = delete;
+    WindowsConsole& operator=(const WindowsConsole&) = delete;
+
+    // True when this program is alone on a console window of its own: started
+    // from Explorer, the window closes as soon as the program ends.
+    bool ownsWindow() const { return ownsWindow_; }
+
+    // Runs the session until it ends (status 0, pending beeps sounded) or
+    // the console fails (ConsoleGoneStatus).
+    int run(Session& session);
+
+  private:
+    void show(TextScreen& screen);
+    void readWindow();
+    void enlargeWindow();
+    void clearWindow(WORD attribute);
+    void drawNotice();
+    void drawRuns(std::span<const ChangedRun> runs);
+    void placeCursor(const TextScreen& screen);
+    void soundBeeps(int beeps);
+    // Blocks until input or a relayed Ctrl+C arrives and pushes the keys in.
+    void waitAndDeliver(Session& session);
+
+    HANDLE input_;
+    HANDLE output_;
+    COORD origin_{};  // the visible window's top left in the buffer
+    TerminalSize size_{};
+    ShownScreen shown_;
+    std::optional<TerminalSize> noticeFor_;
+    std::optional<bool> cursorShown_;
+    bool ownsWindow_ = false;
+    std::vector<CHAR_INFO> cells_;
+    std::vector<INPUT_RECORD> records_;
+};
+
+}  // namespace cascadix

@@ -1,0 +1,243 @@
+// The console front end on a real console: the cells and colours it draws,
+// the keys it reads, Ctrl+C as a key, and the console handed back exactly as
+// it was found.
+#include "windows_console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cp437.h"
+#include "screen_dump.h"
+
+namespace cascadix {
+namespace {
+
+// What the program must hand back.
+struct ConsoleState {
+    DWORD inputMode = 0;
+    DWORD outputMode = 0;
+    UINT codePage = 0;
+    DWORD cursorSize = 0;
+    BOOL cursorVisible = FALSE;
+    WORD attributes = 0;
+    bool operator==(const ConsoleState&) const = default;
+};
+
+ConsoleState stateOf(HANDLE in, HANDLE out) {
+    ConsoleState s;
+    GetConsoleMode(in, &s.inputMode);
+    GetConsoleMode(out, &s.outputMode);
+    s.codePage = GetConsoleOutputCP();
+    CONSOLE_CURSOR_INFO cursor{};
+    GetConsoleCursorInfo(out, &cursor);
+    s.cursorSize = cursor.dwSize;
+    s.cursorVisible = cursor.bVisible;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(out, &info);
+    s.attributes = info.wAttributes;
+    return s;
+}
+
+INPUT_RECORD key(WORD virtualKey, wchar_t typed, BOOL down = TRUE) {
+    INPUT_RECORD r{};
+    r.EventType = KEY_EVENT;
+    r.Event.KeyEvent.bKeyDown = down;
+    r.Event.KeyEvent.wRepeatCount = 1;
+    r.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+    r.Event.KeyEvent.uChar.UnicodeChar = typed;
+    return r;
+}
+
+// The test's console, with standard input and output on it, found in
+// a state unlike the program's: line input with echo, quick edit, code page
+// 850, a half-height cursor, yellow on blue.
+class OnConsole : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AllocConsole();  // fails, harmlessly, when the test has a console already
+        in_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        out_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(in_, INVALID_HANDLE_VALUE);
+        ASSERT_NE(out_, INVALID_HANDLE_VALUE);
+        SetStdHandle(STD_INPUT_HANDLE, in_);
+        SetStdHandle(STD_OUTPUT_HANDLE, out_);
+        SetConsoleMode(in_, ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS);
+        SetConsoleMode(out_, ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
+        SetConsoleOutputCP(850);
+        const CONSOLE_CURSOR_INFO cursor{50, TRUE};
+        SetConsoleCursorInfo(out_, &cursor);
+        SetConsoleTextAttribute(out_, FOREGROUND_RED | FOREGROUND_GREEN | BACKGROUND_BLUE);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(out_, &info);
+        const COORD size{TextScreen::Columns, TextScreen::Rows};
+        SetConsoleScreenBufferSize(
+            out_, {std::max(info.dwSize.X, size.X), std::max(info.dwSize.Y, size.Y)});
+        const SMALL_RECT window{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+        SetConsoleWindowInfo(out_, TRUE, &window);
+        found_ = stateOf(in_, out_);
+    }
+    void TearDown() override {
+        CloseHandle(in_);
+        CloseHandle(out_);
+    }
+
+    void type(const std::vector<INPUT_RECORD>& records) {
+        DWORD written = 0;
+        ASSERT_TRUE(
+            WriteConsoleInputW(in_, records.data(), static_cast<DWORD>(records.size()), &written));
+        ASSERT_EQ(written, records.size());
+    }
+
+    // The 80x25 cells at the window's top left, as a screen model.
+    TextScreen shown() {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(out_, &info);
+        std::vector<CHAR_INFO> cells(TextScreen::CellCount);
+        SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
+                          static_cast<SHORT>(info.srWindow.Left + TextScreen::Columns - 1),
+                          static_cast<SHORT>(info.srWindow.Top + TextScreen::Rows - 1)};
+        ReadConsoleOutputW(out_, cells.data(), {TextScreen::Columns, TextScreen::Rows}, {0, 0},
+                           &region);
+        TextScreen screen;
+        for (int r = 1; r <= TextScreen::Rows; ++r) {
+            for (int c = 1; c <= TextScreen::Columns; ++c) {
+                const CHAR_INFO& cell = cells[TextScreen::cellIndex(r, c)];
+                const auto code = cp437Code(static_cast<char32_t>(cell.Char.UnicodeChar));
+                const std::uint8_t character = code.value_or('?');
+                screen.setPosition(r, c, false);
+                screen.setAttribute(cell.Attributes & 0x0F, (cell.Attributes >> 4) & 0x0F);
+                screen.writeText(std::span<const std::uint8_t>(&character, 1));
+            }
+        }
+        CONSOLE_CURSOR_INFO cursor{};
+        GetConsoleCursorInfo(out_, &cursor);
+        screen.setAttribute(Normal);
+        screen.setPosition(info.dwCursorPosition.Y - info.srWindow.Top + 1,
+                           info.dwCursorPosition.X - info.srWindow.Left + 1, cursor.bVisible);
+        return screen;
+    }
+
+    HANDLE in_ = INVALID_HANDLE_VALUE;
+    HANDLE out_ = INVALID_HANDLE_VALUE;
+    ConsoleState found_;
+};
+
+TEST_F(OnConsole, TakesTheConsoleOverAndHandsItBackAsFound) {
+    {
+        WindowsConsole console;
+        const ConsoleState taken = stateOf(in_, out_);
+        EXPECT_EQ(
+            taken.inputMode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                               ENABLE_QUICK_EDIT_MODE | ENABLE_MOUSE_INPUT),
+            0u);
+        EXPECT_NE(taken.inputMode & ENABLE_WINDOW_INPUT, 0u);
+        EXPECT_EQ(taken.codePage, 437u);
+        EXPECT_FALSE(console.ownsWindow());
+    }
+    EXPECT_EQ(stateOf(in_, out_), found_);
+}
+
+// Keys typed into the console's input: Space, a key release, Esc back to the
+// title, and Esc to leave.  The last frame is the title screen, drawn at the
+// window's top left exactly as the golden screen; after the hand-back the
+// window is blank in the colours found and the cursor at its top left.
+TEST_F(OnConsole, DrawsTheScreensOfTheKeysTypedAndLeavesABlankWindow) {
+    type({key(VK_SPACE, L' '), key(VK_SPACE, L' ', FALSE), key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    {
+        WindowsConsole console;
+        Session session;
+        EXPECT_EQ(console.run(session), 0);
+        EXPECT_TRUE(session.ended());
+        EXPECT_EQ(session.screen().beepCount(), 0);
+        const auto title = screen_dump::readGoldenScreen("title_screen.txt");
+        ASSERT_TRUE(title.has_value());
+        EXPECT_EQ(screen_dump::describeDifferences(screen_dump::dumpScreen(*title),
+                                                   screen_dump::dumpScreen(shown())),
+                  "");
+    }
+    EXPECT_EQ(stateOf(in_, out_), found_);
+    const TextScreen left = shown();
+    for (int r = 1; r <= TextScreen::Rows; ++r) {
+        for (int c = 1; c <= TextScreen::Columns; ++c) {
+            ASSERT_EQ(left.cell(r, c).character, ' ') << r << "," << c;
+        }
+    }
+    EXPECT_EQ(left.cursorPosition(), (ScreenPosition{1, 1}));
+}
+
+// Ctrl+C, relayed by the control handler, is a key like any other: at the
+// title it goes on to the main screen, where the next key is refused with a
+// beep.  And the process is still there to count it.
+TEST_F(OnConsole, CtrlCIsAKey) {
+    WindowsConsole console;
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    Sleep(200);  // the handler runs on a thread of its own
+    type({key('Q', L'q'), key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    EXPECT_EQ(session.screen().beepCount(), 1);
+}
+
+// Characters `first` to `last` of a row of a screen model.
+std::string textAt(const TextScreen& screen, int row, int first, int last) {
+    std::string text;
+    for (int c = first; c <= last; ++c) {
+        text += static_cast<char>(screen.readCharacter(row, c));
+    }
+    return text;
+}
+
+// The window shrinks below 80x25 and grows back while the program waits,
+// each time with the buffer size event a console sends: the notice, then the
+// whole picture again.  The window is changed from a thread of the test's
+// own while the program runs.
+TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
+    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
+    ASSERT_TRUE(title.has_value());
+    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const auto waitUntil = [](const auto& ready) {
+        for (int i = 0; i < 500 && !ready(); ++i) {
+            Sleep(10);
+        }
+        return ready();
+    };
+    INPUT_RECORD resized{};
+    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+
+    WindowsConsole console;
+    bool titleFirst = false;
+    bool notice = false;
+    bool titleAgain = false;
+    std::thread user([&] {
+        titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        const SMALL_RECT small{0, 0, 59, 19};
+        SetConsoleWindowInfo(out_, TRUE, &small);
+        type({resized});
+        notice = waitUntil([&] {
+            const TextScreen now = shown();
+            return textAt(now, 10, 22, 39) == "Terminal too small" &&
+                   textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
+        });
+        const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+        SetConsoleWindowInfo(out_, TRUE, &whole);
+        type({resized});
+        titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        type({key(VK_ESCAPE, 0)});
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    user.join();
+    EXPECT_TRUE(titleFirst);
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(titleAgain);
+}
+
+}  // namespace
+}  // namespace cascadix

@@ -1,0 +1,192 @@
+// The Windows program under wine on a pseudo-terminal: wine's console shows
+// the cells the program writes with the console API, so the same screens as
+// on the terminal must appear there, cell by cell: the title, step 0, steps
+// forward and back, the last step and the wrap, the title again and out; the
+// exit status, the screen left behind and the terminal's modes after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command_line.h"
+#include "cp437.h"
+#include "key_bytes.h"
+#include "pty_session.h"
+#include "screen_dump.h"
+#include "screen_match.h"
+
+namespace cascadix {
+namespace {
+
+using namespace testing;
+
+// Wine's first start in a fresh prefix and its console take a while.
+constexpr Timeout WineTimeout = 30s;
+
+// Wine's console shows Normal in the terminal's own colours, sets no cursor
+// shape and drops the bell.
+constexpr MatchOptions WineConsole{
+    .cursorShape = false, .normalInDefaultColours = true, .bells = false};
+
+// Wine's console writes to its terminal in the locale's encoding, so the
+// terminal gets a UTF-8 one.
+const std::vector<std::string> WineEnvironment = {"LANG=C.UTF-8",
+                                                  "TERM=xterm-256color",
+                                                  "PATH=/usr/bin:/bin",
+                                                  std::string("HOME=") + WINE_HOME,
+                                                  std::string("WINEPREFIX=") + WINE_PREFIX,
+                                                  "WINEDEBUG=-all"};
+
+SpawnOptions wineOptions() {
+    SpawnOptions options;
+    options.environment = WineEnvironment;
+    return options;
+}
+
+TextScreen golden(const char* name) {
+    const auto screen = screen_dump::readGoldenScreen(name);
+    EXPECT_TRUE(screen.has_value()) << name;
+    return screen.value_or(TextScreen{});
+}
+
+// A row as a display shows it: Hidden cells blank, trailing blanks dropped.
+std::string shownText(const TextScreen& screen, int row) {
+    std::string text;
+    for (int c = 1; c <= TextScreen::Columns; ++c) {
+        const Cell cell = screen.cell(row, c);
+        const bool hidden = cell.attribute.foreground == cell.attribute.background;
+        text += hidden ? std::string_view(" ") : glyphUtf8(cell.character);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void expectScreen(PtySession& session, const TextScreen& expected, const std::string& what) {
+    EXPECT_EQ(awaitModel(session, expected, WineTimeout, WineConsole), "") << what;
+}
+
+void expectRows(PtySession& session, const std::vector<std::pair<int, std::string>>& rows,
+                const std::string& what) {
+    for (const auto& [row, text] : rows) {
+        EXPECT_TRUE(session.waitForText(row, text, WineTimeout))
+            << what << ": row " << row << " shows \"" << session.screen().rowText(row)
+            << "\", expected \"" << text << "\"";
+    }
+}
+
+TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, wineOptions());
+    expectScreen(session, golden("title_screen.txt"), "title");
+
+    session.send("x");  // any key but Esc enters the main phase
+    const TextScreen step0 = golden("main_screen_step0.txt");
+    expectScreen(session, step0, "step 0");
+
+    // One step forward with Right arrow: the reverse-video bar of the timing
+    // diagram moves from column 11 to column 12.  One back with Backspace as
+    // DEL: it is in column 11 again, and the circuit and the readout are
+    // those of step 0.
+    const auto barIn = [](int column) {
+        return [column](const EmulatedTerminal& t) {
+            return t.cell(1, column).background == Reverse.background;
+        };
+    };
+    session.send(key::Right.sent);
+    EXPECT_TRUE(session.waitFor(barIn(12), WineTimeout)) << "step 1";
+    session.send(key::BackspaceAsDel.sent);
+    EXPECT_TRUE(session.waitFor(barIn(11), WineTimeout)) << "back to step 0";
+    std::vector<std::pair<int, std::string>> circuit;
+    for (int row = 11; row <= TextScreen::Rows; ++row) {
+        circuit.emplace_back(row, shownText(step0, row));
+    }
+    expectRows(session, circuit, "back to step 0");
+
+    // Forward to the last step with Space and Right arrow in turn.
+    std::string forward;
+    for (int step = 1; step <= 62; ++step) {
+        forward += step % 2 ? key::Space.sent : key::Right.sent;
+    }
+    session.send(forward);
+    expectScreen(session, golden("main_screen_step62.txt"), "step 62");
+
+    // One more wraps the count (its beep does not reach the terminal under
+    // wine): the diagram is hidden again but for step 1.
+    session.send(key::Space.sent);
+    expectRows(session, {{1, "          ─┐"}, {2, "    Clock  └"}, {15, " Clock  : 1 "}},
+               "after the wrap");
+    session.send("q");  // not a command: a beep and nothing else
+
+    session.send(key::Esc.sent);  // a whole key: no delay on the console
+    expectScreen(session, golden("title_screen.txt"), "title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+}
+
+// Started on a terminal smaller than the screen, which wine's console takes
+// as the size of its window: the notice, centred, with the sizes and a hint.
+TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
+    SpawnOptions options = wineOptions();
+    options.rows = 20;
+    options.columns = 60;
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, options);
+    const std::string rows[] = {std::string(21, ' ') + "Terminal too small",
+                                std::string(19, ' ') + "need 80x25, have 60x20",
+                                std::string(11, ' ') + "Enlarge the window to at least 80x25."};
+    const bool shown = session.waitFor(
+        [&](const EmulatedTerminal& t) {
+            for (int r = 1; r <= t.rows(); ++r) {
+                const std::string want = r >= 10 && r <= 12 ? rows[r - 10] : "";
+                if (t.rowText(r) != want) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        WineTimeout);
+    EXPECT_TRUE(shown) << session.screen().rowText(10) << "\n"
+                       << session.screen().rowText(11) << "\n"
+                       << session.screen().rowText(12);
+    session.send(key::Esc.sent);  // the title screen takes keys all the same
+    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+}
+
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+// --help and --version answer on pipes as on a terminal; without a console
+// on standard input or output the program says so and ends with status 2.
+TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
+    const std::string badArgument =
+        "cascadix: unexpected argument '-h'\n" + std::string(usageLine()) + "\n";
+    const struct {
+        std::vector<std::string> arguments;
+        PlainInput input;
+        int status;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {{"--help"}, PlainInput::Null, 0, std::string(helpText()), ""},
+        {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-h"}, PlainInput::Null, UsageStatus, "", badArgument},
+        {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
+        {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const PlainRun run = runWithoutTerminal(WINE, {.arguments = arguments,
+                                                       .input = c.input,
+                                                       .timeout = WineTimeout,
+                                                       .environment = WineEnvironment});
+        EXPECT_EQ(run.status.shellStatus(), c.status);
+        // Text written by a Windows program ends its lines in CR LF.
+        EXPECT_EQ(withoutCarriageReturns(run.output), c.output);
+        EXPECT_EQ(withoutCarriageReturns(run.errors), c.errors);
+    }
+}
+
+}  // namespace
+}  // namespace cascadix
