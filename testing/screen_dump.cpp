@@ -204,7 +204,6 @@ std::string withBlankCells(std::string_view dump, std::span<const CellRange> cel
     return out;
 }
 
-
 std::optional<std::string> readTextFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
