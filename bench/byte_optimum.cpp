@@ -392,12 +392,25 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
     std::vector<End> ends;
     for (auto& [current, shown] : variants) {
         for (int r = 1; r <= Rows; ++r) {
+            // The cells that must be written: those that change, and those
+            // beside a changing cell that showed a line or block glyph (its
+            // edge may lie on them, and a terminal repaints only what it is
+            // sent).
+            std::array<bool, Columns + 2> changes{};
+            std::array<bool, Columns + 2> reachesBeside{};  // a line or block that changes
+            for (int c = 1; c <= Columns; ++c) {
+                const std::size_t i = TextScreen::cellIndex(r, c);
+                const auto u = static_cast<std::size_t>(c);
+                changes[u] = !(target[i] == shown[i]);
+                reachesBeside[u] =
+                    changes[u] && shown[i].character >= 0xB0 && shown[i].character <= 0xDF;
+            }
             std::array<bool, Columns + 2> dirty{};
             int first = 0;
             int last = 0;
             for (int c = 1; c <= Columns; ++c) {
-                const std::size_t i = TextScreen::cellIndex(r, c);
-                dirty[static_cast<std::size_t>(c)] = !(target[i] == shown[i]);
+                const auto u = static_cast<std::size_t>(c);
+                dirty[u] = changes[u] || reachesBeside[u - 1] || reachesBeside[u + 1];
                 if (dirty[static_cast<std::size_t>(c)]) {
                     first = first == 0 ? c : first;
                     last = c;

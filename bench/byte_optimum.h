@@ -22,8 +22,12 @@ struct OptimumRules {
 // be at and every pen the terminal can hold: cursor moves (CUP in its short
 // forms, CHA, VPA, CUF, CUB, CUD, CUU, CR, LF, BS), unchanged cells written
 // again, REP right after a glyph of one byte (tmux repeats no other), SGR
-// with any of its parameters (colours, reverse video, reset).  The pen and the cursor carry over
-// from frame to frame, over every way the earlier frames may have ended.
+// with any of its parameters (colours, reverse video, reset).  Beside the
+// cells that change, those left and right of a changing cell that showed a
+// line, shade or block glyph must be written too: a terminal may have drawn
+// that glyph's edge on them and repaints only the cells it is sent.  The pen
+// and the cursor carry over from frame to frame, over every way the earlier
+// frames may have ended.
 class ByteOptimum {
   public:
     explicit ByteOptimum(OptimumRules rules = {});

@@ -278,6 +278,17 @@ int repeatedBytes(int glyphBytes, int count) {
            (count == 1 || glyphBytes != 1 ? again : std::min(again, csiBytes(count - 1)));
 }
 
+// Box lines, shades and blocks (U+2500 to U+259F, E2 94 80 to E2 96 9F in
+// UTF-8): fonts draw them to the cell's very edge, and some terminals (xterm
+// with an outline font) put their anti-aliased edge a pixel into the cells
+// beside it.
+bool overhanging(std::uint8_t code) {
+    const std::string_view glyph = glyphUtf8(code);
+    return glyph.size() == 3 && static_cast<unsigned char>(glyph[0]) == 0xE2 &&
+           static_cast<unsigned char>(glyph[1]) >= 0x94 &&
+           static_cast<unsigned char>(glyph[1]) <= 0x96;
+}
+
 int attributeKey(CellAttribute a) {
     return a.foreground * 16 + a.background;
 }
@@ -326,6 +337,7 @@ void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& o
     if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows}) {
         clearTerminal(out);
         shown_.invalidate();
+        overhangs_.fill(false);
         return;
     }
     std::array<int, 256> blanks{};  // by attribute: foreground * 16 + background
@@ -342,6 +354,7 @@ void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& o
     setPen(plainPen(blank), out);  // the erase takes no reverse video
     out += sequence::EraseDisplay;
     shown_.fill({' ', blank});
+    overhangs_.fill(false);
 }
 
 void Renderer::setPen(TerminalPen pen, std::string& out) {
@@ -384,6 +397,36 @@ void Renderer::renderCursor(const TextScreen& screen, std::string& out) {
         out += sequence::HideCursor;
         cursorShown_ = false;
     }
+}
+
+// A terminal repaints only the cells it is sent.  When a glyph that reached
+// into a neighbour's pixels is overwritten, the neighbour keeps them unless it
+// is written again: each changed run whose first or last cell showed such a
+// glyph takes in the unchanged cell beyond it (the cells within a run are
+// written anyway).  Runs that come to touch are joined.
+std::span<const ChangedRun> Renderer::withOverhangs(std::span<const ChangedRun> runs) {
+    widened_.clear();
+    for (const ChangedRun& run : runs) {
+        ChangedRun wide = run;
+        if (run.first > 1 && overhangs_[TextScreen::cellIndex(run.row, run.first)]) {
+            --wide.first;
+        }
+        if (run.last < TextScreen::Columns &&
+            overhangs_[TextScreen::cellIndex(run.row, run.last)]) {
+            ++wide.last;
+        }
+        for (int c = run.first; c <= run.last; ++c) {
+            overhangs_[TextScreen::cellIndex(run.row, c)] =
+                overhanging(shown_.at(run.row, c).character);
+        }
+        if (!widened_.empty() && widened_.back().row == wide.row &&
+            widened_.back().last + 1 >= wide.first) {
+            widened_.back().last = std::max(widened_.back().last, wide.last);
+        } else {
+            widened_.push_back(wide);
+        }
+    }
+    return widened_;
 }
 
 // The frame's changes are planned row by row, top to bottom and left to
@@ -487,17 +530,21 @@ void Renderer::planRow(std::span<const ChangedRun> runs, std::size_t index, Term
               cost_.begin() + static_cast<std::ptrdiff_t>(at(row.last + 2, 0)), Never);
     Back* back = &back_[index * PlanWidth * states];
 
-    // Which columns change, the next change from each column, and where the
-    // stretch of cells equal to each one ends.
+    // Which columns change, the next change and the next end of a run from
+    // each column, and where the stretch of cells equal to each one ends.
     std::array<bool, PlanWidth + 1> changed{};
     for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
         std::fill(changed.begin() + runs[r].first, changed.begin() + runs[r].last + 1, true);
     }
     std::array<int, PlanWidth> nextChange{};
+    std::array<int, PlanWidth> nextRunEnd{};
     std::array<int, PlanWidth> sameUntil{};
-    for (int c = row.last, next = row.last; c >= row.from; --c) {
-        next = changed[static_cast<std::size_t>(c)] ? c : next;
-        nextChange[static_cast<std::size_t>(c)] = next;
+    for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
+        const auto u = static_cast<std::size_t>(c);
+        next = changed[u] ? c : next;
+        end = changed[u] && !changed[u + 1] ? c : end;
+        nextChange[u] = next;
+        nextRunEnd[u] = end;
         sameUntil[static_cast<std::size_t>(c)] =
             c < row.last && shown_.at(row.row, c) == shown_.at(row.row, c + 1)
                 ? sameUntil[static_cast<std::size_t>(c) + 1]
@@ -555,14 +602,15 @@ void Renderer::planRow(std::span<const ChangedRun> runs, std::size_t index, Term
             if (best == Never) {
                 continue;
             }
-            for (int j = c; j <= until; ++j) {
-                const auto u = static_cast<std::size_t>(j);
-                if (j == until || (changed[u] && !changed[u + 1])) {
-                    reach(j + 1, static_cast<std::size_t>(q),
-                          best + repeatedBytes(glyph, j - c + 1),
-                          {Wrote, column, static_cast<std::uint16_t>(from)});
-                }
+            const auto wrote = [&](int j) {
+                reach(j + 1, static_cast<std::size_t>(q), best + repeatedBytes(glyph, j - c + 1),
+                      {Wrote, column, static_cast<std::uint16_t>(from)});
+            };
+            for (int j = nextRunEnd[static_cast<std::size_t>(c)]; j < until;
+                 j = nextRunEnd[static_cast<std::size_t>(j) + 1]) {
+                wrote(j);
             }
+            wrote(until);
         }
     }
     for (std::size_t q = 0; q < pens; ++q) {
@@ -637,7 +685,7 @@ void Renderer::render(const TextScreen& screen, int beeps, TerminalSize size, st
         if (!shown_.valid() || newPicture) {
             erase(screen, size, out);
         }
-        drawChanges(shown_.update(screen), out);
+        drawChanges(withOverhangs(shown_.update(screen)), out);
         renderCursor(screen, out);
     }
     out.append(static_cast<std::size_t>(std::max(beeps, 0)), sequence::Bell);

@@ -99,7 +99,9 @@ class Renderer {
     // Appends the frame that makes the terminal show `screen`, then `beeps`
     // BEL bytes.  Only cells that differ from what is shown are sent (with
     // unchanged ones between where that is shorter than a move), in the
-    // fewest bytes the planned moves, colour changes and repeats allow.  A
+    // fewest bytes the planned moves, colour changes and repeats allow.
+    // Where a line or block glyph gives way, the unchanged cells beside it
+    // are written again too (see withOverhangs).  A
     // model cleared since the last frame is a new picture: the terminal is
     // erased first.  A terminal smaller than 80x25 gets a short centred
     // notice instead, once per size.
@@ -142,6 +144,7 @@ class Renderer {
     void renderCursor(const TextScreen& screen, std::string& out);
     void moveTo(ScreenPosition to, std::string& out);
     void setPen(TerminalPen pen, std::string& out);
+    std::span<const ChangedRun> withOverhangs(std::span<const ChangedRun> runs);
     void drawChanges(std::span<const ChangedRun> runs, std::string& out);
     void planRows(std::span<const ChangedRun> runs);
     void choosePens();
@@ -149,6 +152,10 @@ class Renderer {
     void sendPlan(std::string& out);
 
     ShownScreen shown_;
+    // Per cell: the terminal last drew a glyph there that may reach into the
+    // cells beside it.
+    std::array<bool, TextScreen::CellCount> overhangs_{};
+    std::vector<ChangedRun> widened_;
     std::optional<TerminalPen> pen_;  // unknown after a clear
     TerminalCursor cursor_;
     std::optional<bool> cursorShown_;

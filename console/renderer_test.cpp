@@ -119,10 +119,76 @@ TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
 TEST_F(RendererTest, HiddenShowsABlankNeverTheGlyph) {
     put(4, 4, "┐", Reverse);
     ASSERT_EQ(frame(), "\x1b[4;4H\x1b[7m\xe2\x94\x90");
+    // The line's edge may lie on the blanks beside it: they are written too.
     put(4, 4, "┐", Hidden);
-    EXPECT_EQ(frame(), "\b\x1b[27m ");
+    EXPECT_EQ(frame(), "\b\b\x1b[27m   ");
     put(4, 4, "┐", Reverse);
-    EXPECT_EQ(frame(), "\b\x1b[7m\xe2\x94\x90");
+    EXPECT_EQ(frame(), "\b\b\x1b[7m\xe2\x94\x90");
+}
+
+// A line or block glyph that gives way: the unchanged cells left and right of
+// it are written again, as a terminal may have drawn the glyph's edge on them
+// and repaints only what it is sent.  Above and below stay as they are.
+struct OverhangCase {
+    const char* what;
+    int row;
+    int column;
+    std::string_view before;  // the cells from (row, column), drawn first
+    int changedAt;            // then the cell at (row, changedAt) becomes ...
+    std::string_view now;     // ... this
+    std::string_view bytes;   // the frame that shows it
+};
+constexpr OverhangCase OverhangCases[] = {
+    {"line to blank", 6, 9, "a─b", 10, " ", "\b\b\ba b"},
+    {"block to another block", 6, 9, "a█b", 10, "▄",
+     "\b\b\ba\xe2\x96\x84"
+     "b"},
+    {"letter between lines", 6, 9, "─x─", 10, "y", "\b\by"},
+    {"blank to line", 6, 9, "a b", 10, "─", "\b\b\xe2\x94\x80"},
+    {"in column 1", 6, 1, "─b", 1, " ", "\r b"},
+    {"in column 80", 6, 79, "a─", 80, " ", "\r\x1b[79Ga "},
+    {"two lines, one cell between", 6, 9, "a─x─b", 12, " ", "\b\b\bx b"},
+    {"shade to blank", 6, 9, "a░b", 10, " ", "\b\b\ba b"},
+};
+
+TEST_F(RendererTest, CellsBesideAChangedLineOrBlockAreWrittenAgain) {
+    for (const OverhangCase& test : OverhangCases) {
+        put(test.row, test.column, test.before);
+        frame();
+        put(test.row, test.changedAt, test.now);
+        EXPECT_EQ(frame(), test.bytes) << test.what;
+        put(test.row, test.column, std::string(cellCount(test.before), ' '));
+        frame();
+    }
+}
+
+TEST_F(RendererTest, CellsAboveAndBelowAChangedLineAreNotWrittenAgain) {
+    put(5, 10, "│");
+    put(6, 10, "│");
+    put(7, 10, "│");
+    frame();
+    put(6, 10, " ");
+    EXPECT_EQ(frame(), "\x1b[A\b\b   ");
+}
+
+// Both lines of a run change: the cells beside each are written, the
+// unchanged letter between them once.
+TEST_F(RendererTest, WidenedRunsThatMeetAreWrittenAsOne) {
+    put(6, 9, "a─x─b");
+    frame();
+    put(6, 10, " ");
+    put(6, 12, " ");
+    EXPECT_EQ(frame(), "\x1b[9Ga x b");
+}
+
+// A new picture starts from an erased display: nothing of the old one's
+// lines is left to paint over.
+TEST_F(RendererTest, NewPictureWritesNoCellBesideAFormerLine) {
+    put(6, 10, "─");
+    frame();
+    screen.clearScreen();
+    put(6, 10, "y");
+    EXPECT_EQ(frame(), "\x1b[2J\by");
 }
 
 // From the cell after an "x" to a "y": the shortest move of the terminal's

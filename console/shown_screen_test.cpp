@@ -45,6 +45,23 @@ TEST(ShownScreen, RunsAreTheCellsThatChangedRowByRow) {
     EXPECT_EQ(shown.at(25, 1), (ShownCell{' ', Reverse}));
 }
 
+// After an erase, what the model showed before is gone: every cell that is
+// not the blank changes, on rows the model left alone and beside its changes.
+TEST(ShownScreen, AfterAnEraseEveryCellThatIsNotTheBlankChanges) {
+    TextScreen screen;
+    ShownScreen shown;
+    screen.setPosition(3, 5, false);
+    screen.writeText("ab");
+    screen.setPosition(9, 1, false);
+    screen.writeText("c");
+    runs(shown, screen);
+    shown.fill({' ', Normal});
+    screen.setPosition(3, 20, false);
+    screen.writeText("z");
+    EXPECT_EQ(runs(shown, screen), (std::vector<ChangedRun>{{3, 5, 6}, {3, 20, 20}, {9, 1, 1}}));
+    EXPECT_TRUE(runs(shown, screen).empty());
+}
+
 TEST(ShownScreen, HiddenTextIsABlankInTheVisiblePenOfItsBackground) {
     EXPECT_EQ(shownForm({191, Hidden}), (ShownCell{' ', Normal}));
     EXPECT_EQ(shownForm({'x', {7, 7}}), (ShownCell{' ', Reverse}));

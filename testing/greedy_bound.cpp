@@ -36,6 +36,16 @@ Cell visible(Cell cell) {
     return {' ', {static_cast<std::uint8_t>(a.background == 0 ? 7 : 0), a.background}};
 }
 
+// A line, shade or block glyph that changes: its edge may lie on the cells
+// beside it.
+bool changesWithEdge(const TextScreen& before, const TextScreen& after, int r, int c) {
+    if (c < 1 || c > TextScreen::Columns) {
+        return false;
+    }
+    const Cell was = visible(before.cell(r, c));
+    return was.character >= 0xB0 && was.character <= 0xDF && !(was == visible(after.cell(r, c)));
+}
+
 }  // namespace
 
 std::size_t greedyFrameBytes(const TextScreen& before, const TextScreen& after, int beeps) {
@@ -46,7 +56,8 @@ std::size_t greedyFrameBytes(const TextScreen& before, const TextScreen& after, 
         bool inRun = false;
         for (int c = 1; c <= TextScreen::Columns; ++c) {
             const Cell want = visible(after.cell(r, c));
-            if (want == visible(before.cell(r, c))) {
+            if (want == visible(before.cell(r, c)) && !changesWithEdge(before, after, r, c - 1) &&
+                !changesWithEdge(before, after, r, c + 1)) {
                 inRun = false;
                 continue;
             }

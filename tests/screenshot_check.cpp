@@ -4,12 +4,8 @@
 // or, after the program has left, for a blank screen whose cursor looks the
 // same in every shot.
 //
-//   screenshot_check screen GOLDEN IMAGE.ppm [ROW:COLUMN...]
+//   screenshot_check screen GOLDEN IMAGE.ppm
 //   screenshot_check handed-back IMAGE.ppm...
-//
-// The cells given after a screen's image are known to keep a trace of an
-// earlier glyph (see the real-terminal test): their stray pixels are counted
-// but not held against the screen.
 //
 // The images are binary PPM (P6), the window's inside only; the cell size is
 // the window's size over 80x25, the border what is left over, shared evenly.
@@ -228,13 +224,7 @@ std::string where(int row, int column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
-struct Cell {
-    int row, column;
-    bool operator==(const Cell&) const = default;
-};
-
-int checkScreen(const std::string& goldenPath, const std::string& imagePath,
-                const std::vector<Cell>& tolerated) {
+int checkScreen(const std::string& goldenPath, const std::string& imagePath) {
     const auto golden = readGolden(goldenPath);
     const auto image = readPpm(imagePath);
     if (!golden || !image) {
@@ -277,13 +267,8 @@ int checkScreen(const std::string& goldenPath, const std::string& imagePath,
             const CellPixels cell = cellPixels(*image, *grid, r, c, background, overhang);
             // Block glyphs are light in normal video too.
             const bool block = character == U'█' || character == U'▄';
-            const bool known =
-                std::find(tolerated.begin(), tolerated.end(), Cell{r, c}) != tolerated.end();
             if (blank(r, c)) {
-                if (cell.notBackground != 0 && known) {
-                    std::cout << "  known trace at " << where(r, c) << ": " << cell.notBackground
-                              << " pixels\n";
-                } else if (cell.notBackground != 0) {
+                if (cell.notBackground != 0) {
                     findings.add(where(r, c) +
                                  " should be blank: " + std::to_string(cell.notBackground) +
                                  " pixels are not the background");
@@ -347,22 +332,12 @@ int checkHandedBack(const std::vector<std::string>& imagePaths) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 3 && args[0] == "screen") {
-        std::vector<Cell> tolerated;
-        for (std::size_t i = 3; i < args.size(); ++i) {
-            Cell cell{};
-            if (std::sscanf(args[i].c_str(), "%d:%d", &cell.row, &cell.column) != 2) {
-                std::cerr << "not a cell: " << args[i] << "\n";
-                return 2;
-            }
-            tolerated.push_back(cell);
-        }
-        return checkScreen(args[1], args[2], tolerated);
+    if (args.size() == 3 && args[0] == "screen") {
+        return checkScreen(args[1], args[2]);
     }
     if (args.size() >= 2 && args[0] == "handed-back") {
         return checkHandedBack({args.begin() + 1, args.end()});
     }
-    std::cerr << "usage: screenshot_check screen GOLDEN IMAGE.ppm [ROW:COLUMN...] |"
-                 " handed-back IMAGE.ppm...\n";
+    std::cerr << "usage: screenshot_check screen GOLDEN IMAGE.ppm | handed-back IMAGE.ppm...\n";
     return 2;
 }

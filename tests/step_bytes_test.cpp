@@ -86,11 +86,12 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
     // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
-    // 31341 and 898.
+    // 31341 and 898.  Before the cells beside a changing line or block glyph
+    // were written again: 2759, 1733, 19944 and 401.
     EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
     EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
-    EXPECT_EQ(walk, 19944u) << "126 steps";
-    EXPECT_EQ(largest, 401u) << "largest step: the count reset";
+    EXPECT_EQ(walk, 24778u) << "126 steps";
+    EXPECT_EQ(largest, 442u) << "largest step: the count reset";
 }
 
 // The renderer against the brute-force optimum over the same frames: never
@@ -133,6 +134,9 @@ TEST(StepBytes, OptimumAndRendererCountedByHand) {
         {{5, 12}, Normal, "y", " y", 30},                        // the blank between again
         {{5, 13}, Reverse, "z", "\x1b[7mz", 35},                 // reverse video over 37;40
         {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 47},  // LF CR, REP
+        {{7, 7}, Normal, "─", "\n─", 51},                        // LF, 3 UTF-8 bytes
+        // The line gives way: the blanks beside it are written too.
+        {{7, 7}, Normal, " ", "\b\b   ", 56},
     };
     for (const Frame& frame : frames) {
         screen.setPosition(frame.at.row, frame.at.column, false);
@@ -168,6 +172,21 @@ TEST(StepBytes, GreedyBoundCountsOneAddressPerRunAndOneColourChangePerAttributeC
     hidden.setAttribute(Hidden);
     hidden.writeText("X");
     EXPECT_EQ(greedyFrameBytes(before, hidden, 0), 0u);
+    // A line that gives way: the cells beside it are written too, row 4,
+    // columns 4-6: ESC[4;4H ESC[37;40m "a b".
+    TextScreen line;
+    line.setPosition(4, 4, false);
+    line.writeText("a─b");
+    TextScreen gone;
+    gone.setPosition(4, 4, false);
+    gone.writeText("a b");
+    EXPECT_EQ(greedyFrameBytes(line, gone, 0), 6u + 8u + 3u);
+    // A letter beside the line that gives way: its cell alone, ESC[4;6H
+    // ESC[37;40m "c".
+    TextScreen letter;
+    letter.setPosition(4, 4, false);
+    letter.writeText("a─c");
+    EXPECT_EQ(greedyFrameBytes(line, letter, 0), 6u + 8u + 1u);
     // Showing the cursor: ESC[?25h and the address it goes to.
     TextScreen cursor;
     cursor.setPosition(25, 67, true);
