@@ -163,8 +163,8 @@
   }
 
   // One stroke of a line glyph, as a rectangle of whole pixels.
-  function stroke(spec, left, top) {
-    const [direction, at, from, to] = spec.split(' ');
+  function stroke(line, left, top) {
+    const [direction, at, from, to] = line.split(' ');
     const across = direction === 'h' ? size.y : size.x;
     const along = direction === 'h' ? size.x : size.y;
     const length = direction === 'h' ? size.width : size.height;
@@ -187,7 +187,7 @@
     const lines = LineGlyphs[glyph];
     const block = BlockGlyphs[glyph];
     if (lines) {
-      for (const spec of lines) { stroke(spec, left, top); }
+      for (const line of lines) { stroke(line, left, top); }
     } else if (block) {
       const from = Math.round(block[0] * size.height);
       const to = Math.round(block[1] * size.height);
