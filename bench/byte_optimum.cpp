@@ -402,8 +402,8 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
                 const std::size_t i = TextScreen::cellIndex(r, c);
                 const auto u = static_cast<std::size_t>(c);
                 changes[u] = !(target[i] == shown[i]);
-                reachesBeside[u] =
-                    changes[u] && shown[i].character >= 0xB0 && shown[i].character <= 0xDF;
+                reachesBeside[u] = shown[i].character >= 0xB0 && shown[i].character <= 0xDF &&
+                                   target[i].character != shown[i].character;
             }
             std::array<bool, Columns + 2> dirty{};
             int first = 0;

@@ -337,7 +337,7 @@ void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& o
     if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows}) {
         clearTerminal(out);
         shown_.invalidate();
-        overhangs_.fill(false);
+        edgeGlyphs_.fill(0);
         return;
     }
     std::array<int, 256> blanks{};  // by attribute: foreground * 16 + background
@@ -354,7 +354,7 @@ void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& o
     setPen(plainPen(blank), out);  // the erase takes no reverse video
     out += sequence::EraseDisplay;
     shown_.fill({' ', blank});
-    overhangs_.fill(false);
+    edgeGlyphs_.fill(0);
 }
 
 void Renderer::setPen(TerminalPen pen, std::string& out) {
@@ -399,25 +399,33 @@ void Renderer::renderCursor(const TextScreen& screen, std::string& out) {
     }
 }
 
+// The glyph drawn in the cell had an edge that may lie on its neighbours, and
+// the cell now shows another character.  The same glyph drawn again in other
+// colours puts its edge on the same pixels, so a change of colours alone
+// leaves nothing behind.
+bool Renderer::edgeGivesWay(int row, int column) const {
+    const std::uint8_t drawn = edgeGlyphs_[TextScreen::cellIndex(row, column)];
+    return drawn != 0 && drawn != shown_.at(row, column).character;
+}
+
 // A terminal repaints only the cells it is sent.  When a glyph that reached
-// into a neighbour's pixels is overwritten, the neighbour keeps them unless it
-// is written again: each changed run whose first or last cell showed such a
-// glyph takes in the unchanged cell beyond it (the cells within a run are
-// written anyway).  Runs that come to touch are joined.
+// into a neighbour's pixels gives way to another character, the neighbour
+// keeps them unless it is written again: each changed run whose first or last
+// cell was such a glyph takes in the unchanged cell beyond it (the cells
+// within a run are written anyway).  Runs that come to touch are joined.
 std::span<const ChangedRun> Renderer::withOverhangs(std::span<const ChangedRun> runs) {
     widened_.clear();
     for (const ChangedRun& run : runs) {
         ChangedRun wide = run;
-        if (run.first > 1 && overhangs_[TextScreen::cellIndex(run.row, run.first)]) {
+        if (run.first > 1 && edgeGivesWay(run.row, run.first)) {
             --wide.first;
         }
-        if (run.last < TextScreen::Columns &&
-            overhangs_[TextScreen::cellIndex(run.row, run.last)]) {
+        if (run.last < TextScreen::Columns && edgeGivesWay(run.row, run.last)) {
             ++wide.last;
         }
         for (int c = run.first; c <= run.last; ++c) {
-            overhangs_[TextScreen::cellIndex(run.row, c)] =
-                overhanging(shown_.at(run.row, c).character);
+            const std::uint8_t now = shown_.at(run.row, c).character;
+            edgeGlyphs_[TextScreen::cellIndex(run.row, c)] = overhanging(now) ? now : 0;
         }
         if (!widened_.empty() && widened_.back().row == wide.row &&
             widened_.back().last + 1 >= wide.first) {

@@ -145,6 +145,7 @@ class Renderer {
     void moveTo(ScreenPosition to, std::string& out);
     void setPen(TerminalPen pen, std::string& out);
     std::span<const ChangedRun> withOverhangs(std::span<const ChangedRun> runs);
+    bool edgeGivesWay(int row, int column) const;
     void drawChanges(std::span<const ChangedRun> runs, std::string& out);
     void planRows(std::span<const ChangedRun> runs);
     void choosePens();
@@ -152,9 +153,8 @@ class Renderer {
     void sendPlan(std::string& out);
 
     ShownScreen shown_;
-    // Per cell: the terminal last drew a glyph there that may reach into the
-    // cells beside it.
-    std::array<bool, TextScreen::CellCount> overhangs_{};
+    // The line, shade or block glyph each cell was last drawn with, 0 for none.
+    std::array<std::uint8_t, TextScreen::CellCount> edgeGlyphs_{};
     std::vector<ChangedRun> widened_;
     std::optional<TerminalPen> pen_;  // unknown after a clear
     TerminalCursor cursor_;

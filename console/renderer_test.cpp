@@ -162,6 +162,18 @@ TEST_F(RendererTest, CellsBesideAChangedLineOrBlockAreWrittenAgain) {
     }
 }
 
+// The same glyph drawn in other colours puts its edge on the same pixels: a
+// change of colours alone writes nothing beside it.
+TEST_F(RendererTest, ColoursAloneWriteNothingBesideALine) {
+    put(6, 9, "a─b");
+    frame();
+    put(6, 10, "─", Reverse);
+    const std::string bytes = frame();
+    EXPECT_NE(bytes.find("\xe2\x94\x80"), std::string::npos) << "the line itself";
+    EXPECT_EQ(bytes.find('a'), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('b'), std::string::npos) << bytes;
+}
+
 TEST_F(RendererTest, CellsAboveAndBelowAChangedLineAreNotWrittenAgain) {
     put(5, 10, "│");
     put(6, 10, "│");

@@ -43,7 +43,8 @@ bool changesWithEdge(const TextScreen& before, const TextScreen& after, int r, i
         return false;
     }
     const Cell was = visible(before.cell(r, c));
-    return was.character >= 0xB0 && was.character <= 0xDF && !(was == visible(after.cell(r, c)));
+    return was.character >= 0xB0 && was.character <= 0xDF &&
+           was.character != visible(after.cell(r, c)).character;
 }
 
 }  // namespace

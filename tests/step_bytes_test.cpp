@@ -86,12 +86,14 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
     // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
-    // 31341 and 898.  Before the cells beside a changing line or block glyph
-    // were written again: 2759, 1733, 19944 and 401.
+    // 31341 and 898.  Before the cells beside a line or block glyph that
+    // gives way to another character were written again: 2759, 1733, 19944
+    // and 401; with them written again after any change of the glyph's
+    // cell, colours alone included: 24778 and 442.
     EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
     EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
-    EXPECT_EQ(walk, 24778u) << "126 steps";
-    EXPECT_EQ(largest, 442u) << "largest step: the count reset";
+    EXPECT_EQ(walk, 21844u) << "126 steps";
+    EXPECT_EQ(largest, 423u) << "largest step: the count reset";
 }
 
 // The renderer against the brute-force optimum over the same frames: never
