@@ -46,8 +46,9 @@ constexpr std::string_view Help =
     "  any other key            a beep, nothing else\n"
     "Ctrl+C is an ordinary key here; press Esc twice to leave.\n"
     "\n"
-    "Terminal: a UTF-8 terminal of at least 80 columns by 25 rows, local or over\n"
-    "SSH. A smaller one shows a notice until it is made large enough.\n"
+    "Display: a UTF-8 terminal of at least 80 columns by 25 rows, local or over\n"
+    "SSH, or the Windows console. A smaller one shows a notice until it is made\n"
+    "large enough.\n"
     "\n"
     "Options:\n"
     "  --help          show this text and exit\n"
@@ -66,7 +67,9 @@ constexpr std::string_view Help =
     "  0    left with Esc at the title screen, the input ended, or the answer\n"
     "       printed\n"
     "  1    an internal error, or the output could not be written\n"
-    "  2    standard input or output is not a terminal, or a bad argument\n"
+    "  2    standard input or output is not a terminal (on Windows, a console),\n"
+    "       or a bad argument\n"
+    "On a terminal also:\n"
     "  129  the terminal hung up, or SIGHUP\n"
     "  130, 131, 143  ended by SIGINT, SIGQUIT or SIGTERM (128 + the signal)\n";
 

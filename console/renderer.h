@@ -110,6 +110,8 @@ class Renderer {
 
     // The bytes that hand the terminal back as it was found after what has
     // been sent so far: one of the two constant hand-back sequences.
+    // The underline cursor has been set since the terminal was taken.
+    bool cursorShapeSet() const { return shapeSet_; }
     std::string_view handBackSequence() const {
         return shapeSet_ ? sequence::HandBackWithShape : sequence::HandBack;
     }

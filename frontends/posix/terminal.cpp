@@ -346,7 +346,7 @@ void Terminal::show(TextScreen& screen) {
     frame_.clear();
     renderer_.render(screen, screen.takeBeeps(), size_, frame_);
     writeAll(frame_);
-    gCursorShapeSet = renderer_.handBackSequence() == sequence::HandBackWithShape ? 1 : 0;
+    gCursorShapeSet = renderer_.cursorShapeSet() ? 1 : 0;
 }
 
 void Terminal::soundBeeps(TextScreen& screen) {
