@@ -97,16 +97,16 @@ web-bench: web node_modules/.package-lock.json
 	node tests/web/bench.mjs
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
-# from Debian's sources), and cascadix-windows.zip with the program, the
-# README and the licence.  PKG_CONFIG_LIBDIR is emptied so that nothing of
-# the host's is found.
+# from Debian's sources), and cascadix-windows.zip with the program, a
+# README for Windows users and the licence.  PKG_CONFIG_LIBDIR is emptied so
+# that nothing of the host's is found.
 windows: windows-deps
 	PKG_CONFIG_LIBDIR= cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	rm -f $(WINDOWS_DIR)/cascadix-windows.zip
-	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe README.md \
-	  $(wildcard LICENSE)
+	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe \
+	  doc/README-windows.txt $(wildcard LICENSE)
 
 windows-deps:
 	@./tools/install-deps windows
