@@ -5,6 +5,7 @@
 // in answering.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <string>
 #include <vector>
@@ -93,6 +94,43 @@ TEST(TerminalAnswers, AnswersAmongTypedKeysAreNoKeys) {
     session.send("\x1b");
     ASSERT_TRUE(showsTitle(session));
     EXPECT_EQ(leaveFromTitle(session), "\x1b[0m\x1b[H\x1b[2J\x1b[4 q\x1b[?25h");
+}
+
+// The shell may change the cursor style while the program is stopped: on the
+// way back the style is asked for again, and the new answer is the one the
+// hand-back restores, at the next stop as at the end.
+TEST(TerminalAnswers, AfterAResumeTheCursorStyleIsAskedForAgain) {
+    const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+    PtySession session(CASCADIX_PROGRAM);
+    ASSERT_TRUE(showsTitle(session));
+    session.send("\x1bP1$r2 q\x1b\\");  // a steady block
+    session.pump(Timeout(50));
+    const struct {
+        std::string answer;    // to the question after the resume
+        std::string handBack;  // the program's last bytes at the next stop
+    } rounds[] = {
+        {"\x1bP1$r6 q\x1b\\", clear + "\x1b[6 q\x1b[?25h"},  // a steady bar
+        {"\x1bP1$r3 q\x1b\\", clear + "\x1b[3 q\x1b[?25h"},  // a blinking underline
+    };
+    std::string handBack = clear + "\x1b[2 q\x1b[?25h";
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.answer.substr(5, 1));
+        std::size_t before = session.output().size();
+        session.signal(SIGTSTP);
+        ASSERT_TRUE(session.waitStopped());
+        session.pump(Timeout(50));
+        EXPECT_EQ(session.output().substr(before), handBack) << "at the stop";
+
+        before = session.output().size();
+        session.signal(SIGCONT);
+        ASSERT_TRUE(session.waitContinued());
+        ASSERT_TRUE(showsTitle(session));
+        EXPECT_EQ(session.output().find(StyleRequest, before), before) << "asked first";
+        session.send(round.answer);
+        session.pump(Timeout(50));
+        handBack = round.handBack;
+    }
+    EXPECT_EQ(leaveFromTitle(session), handBack);
 }
 
 struct SizeCase {
