@@ -93,7 +93,7 @@ class Renderer {
     // cursor's shape and visibility too.  For a suspend.
     void handedBack();
     // The program runs inside tmux, whose status line takes a row of the
-    // window: the too-small notice says so when the terminal is a row short.
+    // window: the too-small notice says so whenever rows are missing.
     void setInsideTmux(bool inside);
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`

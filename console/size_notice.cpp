@@ -20,21 +20,23 @@ std::string count(int n, std::string_view unit) {
     return text;
 }
 
-// What to do about a display that is too small, most useful first.
-std::vector<std::string> noticeHints(TerminalSize size, bool insideTmux) {
+// What to do about a display that is too small, most useful first; each hint
+// is one or more lines that show whole or not at all.
+std::vector<std::vector<std::string>> noticeHints(TerminalSize size, bool insideTmux) {
     const int rowsShort = TextScreen::Rows - size.rows;
     const int columnsShort = TextScreen::Columns - size.columns;
-    std::vector<std::string> hints;
+    std::vector<std::vector<std::string>> hints;
     if (rowsShort > 0 && columnsShort > 0) {
-        hints.emplace_back("Enlarge the window to at least 80x25.");
+        hints.push_back({"Enlarge the window to at least 80x25."});
     } else if (rowsShort > 0) {
-        hints.push_back("Enlarge the window by " + count(rowsShort, "row") + ".");
+        hints.push_back({"Enlarge the window by " + count(rowsShort, "row") + "."});
     } else {
-        hints.push_back("Widen the window by " + count(columnsShort, "column") + ".");
+        hints.push_back({"Widen the window by " + count(columnsShort, "column") + "."});
     }
-    if (insideTmux && rowsShort == 1 && columnsShort <= 0) {
-        hints.emplace_back("tmux's status line takes a row;");
-        hints.emplace_back("tmux set status off hides it in this session.");
+    // tmux's status line is one of the rows missing, however many they are.
+    if (insideTmux && rowsShort > 0) {
+        hints.push_back(
+            {"tmux's status line takes a row;", "tmux set status off hides it in this session."});
     }
     return hints;
 }
@@ -61,11 +63,17 @@ std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux) {
                top + static_cast<int>(i));
     }
     int row = top + static_cast<int>(shown.size());
-    for (const std::string& hint : noticeHints(size, insideTmux)) {
-        if (row > size.rows || static_cast<int>(hint.size()) > size.columns) {
+    for (const std::vector<std::string>& hint : noticeHints(size, insideTmux)) {
+        const bool fits = row + static_cast<int>(hint.size()) - 1 <= size.rows &&
+                          std::ranges::all_of(hint, [&](const std::string& line) {
+                              return static_cast<int>(line.size()) <= size.columns;
+                          });
+        if (!fits) {
             break;
         }
-        centre(hint, row++);
+        for (const std::string& line : hint) {
+            centre(line, row++);
+        }
     }
     return notice;
 }

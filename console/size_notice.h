@@ -30,8 +30,9 @@ struct NoticeLine {
 
 // "Terminal too small" over the size needed and the size found, centred and
 // cut to the display's width (on a display of one row only the sizes), then
-// what to do about it, each hint only where it fits whole: a command cut
-// short would mislead.  Inside tmux, a hint about its status line too.
+// what to do about it, each hint only where all its lines fit whole: a
+// command cut short would mislead.  Inside tmux, whenever rows are missing, a
+// hint that its status line takes one of them.
 std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux = false);
 
 }  // namespace cascadix

@@ -11,11 +11,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "cp437.h"
 #include "pty_session.h"
 #include "screen_dump.h"
+#include "text_screen.h"
 
 namespace cascadix {
 namespace {
@@ -96,6 +99,44 @@ TEST(ExportOfTheProgram, PrintsTheGoldenScreensAndDiagrams) {
         EXPECT_EQ(run.status.shellStatus(), 0);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(screen_dump::describeDifferences(golden(c.golden), run.output), "");
+    }
+}
+
+// A golden screen of the program (testing/golden/) as the text export gives
+// it: each row's glyphs, a Hidden cell as a blank, the blanks at its end left
+// off, each row ended by a line end.
+std::string asExportedText(const std::string& goldenScreen) {
+    const auto screen = screen_dump::readGoldenScreen(goldenScreen);
+    EXPECT_TRUE(screen.has_value()) << "no golden screen " << goldenScreen;
+    std::string text;
+    for (int row = 1; screen && row <= TextScreen::Rows; ++row) {
+        std::string line;
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            const Cell cell = screen->cell(row, column);
+            const bool hidden = cell.attribute.foreground == cell.attribute.background;
+            line += hidden ? std::string_view(" ") : glyphUtf8(cell.character);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The steps the program's golden screens show, among them the last one the
+// option takes.
+TEST(ExportOfTheProgram, ScreensOfEveryStepUpToTheLastMatchTheProgramsGoldenScreens) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "main_screen_step0.txt"},
+        {"1", "main_screen_step1.txt"},
+        {"10", "main_screen_step10.txt"},
+        {"62", "main_screen_step62.txt"},
+    };
+    for (const auto& [step, goldenScreen] : cases) {
+        SCOPED_TRACE(std::string("--screen ") + step);
+        const PlainRun run = runProgram({"--screen", step});
+        EXPECT_EQ(run.status.shellStatus(), 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(screen_dump::describeDifferences(asExportedText(goldenScreen), run.output), "");
     }
 }
 

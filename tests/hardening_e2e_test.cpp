@@ -246,6 +246,24 @@ INSTANTIATE_TEST_SUITE_P(Program, WaysOutOfTheMainScreen,
                                            WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A key the main screen refuses and the keys that leave, in one write: the
+// program ends before it shows another frame, and the beep still due goes
+// out ahead of the hand-back.  The last ESC only lets the one before it
+// stand for itself at once.
+TEST(Hardening, ABeepStillDueAtTheEndSoundsBeforeTheHandBack) {
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    const int bells = m.session.screen().bells();
+    const std::size_t before = m.session.output().size();
+    m.session.send(Rejected.sent + Esc.sent + Esc.sent + Esc.sent);
+    const auto status = m.session.waitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->shellStatus(), 0);
+    EXPECT_EQ(m.session.screen().bells(), bells + 1);
+    EXPECT_EQ(m.session.output().substr(before), "\a\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
+}
+
 TEST(Hardening, HangUpEndsTheProgramPromptlyEvenWhileItsOutputIsBlocked) {
     for (const bool blocked : {false, true}) {
         MainScreen m;
@@ -293,6 +311,40 @@ TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
         EXPECT_EQ(status->shellStatus(), 143);
         EXPECT_TRUE(m.session.modes() == m.session.modesBefore()) << describe(m.session.modes());
     }
+}
+
+// Each suspend hands the terminal back, the second and third after a resume
+// as the first did, and the keys typed while the program is stopped meet the
+// shell's line editing: they are not the program's keys after the resume.
+TEST(Hardening, EverySuspendHandsBackAndKeysTypedWhileStoppedAreDropped) {
+    MainScreen m;
+    ASSERT_TRUE(m.ready);
+    const std::vector<KeyBytes> typedWhileStopped{Space, Right, Rejected};
+    const KeyBytes probes[] = {Right, Space, BackspaceAsBs};
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("suspend " + std::to_string(round));
+        m.session.signal(SIGTSTP);
+        ASSERT_TRUE(m.session.waitStopped());
+        m.session.pump(100ms);
+        EXPECT_TRUE(handedBack(m.session, m.session.modesBefore())) << "while stopped";
+        m.session.send(sentBytes(typedWhileStopped));
+        m.session.pump(50ms);
+
+        m.session.signal(SIGCONT);
+        ASSERT_TRUE(m.session.waitContinued());
+        EXPECT_TRUE(showsModel(m.session, m.model)) << "repainted, without the keys typed";
+        EXPECT_FALSE(m.session.modes() == m.session.modesBefore()) << "raw mode again";
+        // A key typed now comes after any the program might have read.
+        const KeyBytes& probe = probes[round - 1];
+        m.session.send(probe.sent);
+        m.model.add(probe);
+        EXPECT_TRUE(showsModel(m.session, m.model)) << "only the key typed after the resume";
+    }
+    m.session.signal(SIGTERM);
+    const auto status = m.session.waitExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->shellStatus(), 143);
+    EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
 }
 
 TEST(Hardening, SuspendAndResumeOnTheMainScreen) {

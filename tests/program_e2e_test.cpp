@@ -68,7 +68,7 @@ std::string join(std::initializer_list<std::string> pieces) {
 
 // A program on its title screen, typed at, with the rule model beside it.
 struct Typist {
-    Typist() : session(CASCADIX_PROGRAM) {}
+    explicit Typist(const SpawnOptions& options = {}) : session(CASCADIX_PROGRAM, {}, options) {}
     ::testing::AssertionResult type(const std::string& sent, const std::string& code,
                                     int times = 1) {
         std::string burst;
@@ -113,6 +113,24 @@ TEST(ProgramOnTerminal, TitleThenMainScreenEveryCellAndAttribute) {
     EXPECT_EQ(t.session.screen().cursorRow(), 1);
     EXPECT_EQ(t.session.screen().cursorColumn(), 1);
     EXPECT_EQ(t.session.modes(), t.session.modesBefore());
+}
+
+// A terminal larger than 80x25 keeps its own colours beyond the screen
+// (awaitModel checks every cell there), also when it is larger in one
+// direction only, on each screen and across the new picture between them.
+TEST(ProgramOnTerminal, ALargerTerminalKeepsItsOwnColoursBeyondTheScreen) {
+    const struct { int rows, columns; } sizes[] = {{30, 80}, {25, 100}, {30, 100}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        SpawnOptions options;
+        options.rows = size.rows;
+        options.columns = size.columns;
+        Typist t(options);
+        EXPECT_TRUE(t.shows()) << "title";
+        EXPECT_TRUE(t.type("x", "x")) << "main screen";
+        EXPECT_TRUE(t.type(key::Space.sent, key::Space.code, 10)) << "step 10";
+        EXPECT_TRUE(t.type(key::Esc.sent, key::Esc.code)) << "the title again";
+    }
 }
 
 // Raw mode as the program promises it, read from the real pseudo-terminal

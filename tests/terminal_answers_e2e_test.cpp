@@ -5,6 +5,7 @@
 // in answering.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <string>
 #include <vector>
@@ -95,11 +96,48 @@ TEST(TerminalAnswers, AnswersAmongTypedKeysAreNoKeys) {
     EXPECT_EQ(leaveFromTitle(session), "\x1b[0m\x1b[H\x1b[2J\x1b[4 q\x1b[?25h");
 }
 
+// The shell may change the cursor style while the program is stopped: on the
+// way back the style is asked for again, and the new answer is the one the
+// hand-back restores, at the next stop as at the end.
+TEST(TerminalAnswers, AfterAResumeTheCursorStyleIsAskedForAgain) {
+    const std::string clear = "\x1b[0m\x1b[H\x1b[2J";
+    PtySession session(CASCADIX_PROGRAM);
+    ASSERT_TRUE(showsTitle(session));
+    session.send("\x1bP1$r2 q\x1b\\");  // a steady block
+    session.pump(Timeout(50));
+    const struct {
+        std::string answer;    // to the question after the resume
+        std::string handBack;  // the program's last bytes at the next stop
+    } rounds[] = {
+        {"\x1bP1$r6 q\x1b\\", clear + "\x1b[6 q\x1b[?25h"},  // a steady bar
+        {"\x1bP1$r3 q\x1b\\", clear + "\x1b[3 q\x1b[?25h"},  // a blinking underline
+    };
+    std::string handBack = clear + "\x1b[2 q\x1b[?25h";
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.answer.substr(5, 1));
+        std::size_t before = session.output().size();
+        session.signal(SIGTSTP);
+        ASSERT_TRUE(session.waitStopped());
+        session.pump(Timeout(50));
+        EXPECT_EQ(session.output().substr(before), handBack) << "at the stop";
+
+        before = session.output().size();
+        session.signal(SIGCONT);
+        ASSERT_TRUE(session.waitContinued());
+        ASSERT_TRUE(showsTitle(session));
+        EXPECT_EQ(session.output().find(StyleRequest, before), before) << "asked first";
+        session.send(round.answer);
+        session.pump(Timeout(50));
+        handBack = round.handBack;
+    }
+    EXPECT_EQ(leaveFromTitle(session), handBack);
+}
+
 struct SizeCase {
     const char* name;
     int rows, columns;
-    bool underTmux;
-    std::string request;  // empty: none
+    std::vector<std::string> environment;  // besides the usual
+    std::string request;                   // empty: none
     // The size the "terminal" takes on when asked; rows 0: the request is ignored.
     int grantedRows, grantedColumns;
     // Rows 12 to 16 of the notice, before any size is granted.
@@ -109,31 +147,53 @@ struct SizeCase {
 
 TEST(TerminalSize, AWindowOneRowShortIsAskedToGrowAndGetsItsSizeBack) {
     const std::string sizes24 = std::string(29, ' ') + "need 80x25, have 80x24";
+    const std::vector<std::string> notice24 = {
+        std::string(31, ' ') + "Terminal too small", sizes24,
+        std::string(25, ' ') + "Enlarge the window by one row.", "", ""};
     const SizeCase cases[] = {
-        {"80x24 grows", 24, 80, false, "\x1b[8;25;80t", 25, 80, {}, "\x1b[8;24;80t"},
+        {"80x24 grows", 24, 80, {}, "\x1b[8;25;80t", 25, 80, {}, "\x1b[8;24;80t"},
         {"100x24 grows and keeps its width",
          24,
          100,
-         false,
+         {},
          "\x1b[8;25;100t",
          25,
          100,
          {},
          "\x1b[8;24;100t"},
-        {"80x24 that does not grow",
+        {"80x24 that does not grow", 24, 80, {}, "\x1b[8;25;80t", 0, 0, notice24, ""},
+        // Konsole would grow its text area but not its window, hiding row 1.
+        {"80x24 in Konsole is not asked",
          24,
          80,
-         false,
-         "\x1b[8;25;80t",
+         {"KONSOLE_VERSION=230804"},
+         "",
          0,
          0,
-         {std::string(31, ' ') + "Terminal too small", sizes24,
-          std::string(25, ' ') + "Enlarge the window by one row.", "", ""},
+         notice24,
          ""},
+        {"80x24 in an older Konsole is not asked",
+         24,
+         80,
+         {"KONSOLE_DBUS_SESSION=/Sessions/1"},
+         "",
+         0,
+         0,
+         notice24,
+         ""},
+        {"80x24 with Konsole's variables empty grows",
+         24,
+         80,
+         {"KONSOLE_VERSION=", "KONSOLE_DBUS_SESSION="},
+         "\x1b[8;25;80t",
+         25,
+         80,
+         {},
+         "\x1b[8;24;80t"},
         {"80x24 under tmux",
          24,
          80,
-         true,
+         {"TMUX=/tmp/tmux-1000/default,4242,0"},
          "\x1b[8;25;80t",
          0,
          0,
@@ -142,17 +202,16 @@ TEST(TerminalSize, AWindowOneRowShortIsAskedToGrowAndGetsItsSizeBack) {
           std::string(24, ' ') + "tmux's status line takes a row;",
           std::string(17, ' ') + "tmux set status off hides it in this session."},
          ""},
-        {"80x25 is not asked", 25, 80, false, "", 0, 0, {}, ""},
-        {"40x10 is not asked", 10, 40, false, "", 0, 0, {}, ""},
+        {"80x25 is not asked", 25, 80, {}, "", 0, 0, {}, ""},
+        {"40x10 is not asked", 10, 40, {}, "", 0, 0, {}, ""},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
         SpawnOptions options;
         options.rows = c.rows;
         options.columns = c.columns;
-        if (c.underTmux) {
-            options.environment.emplace_back("TMUX=/tmp/tmux-1000/default,4242,0");
-        }
+        options.environment.insert(options.environment.end(), c.environment.begin(),
+                                   c.environment.end());
         PtySession session(CASCADIX_PROGRAM, {}, options);
         ASSERT_TRUE(session.waitForBytes(0, 1));
         if (c.rows < 25) {

@@ -4,6 +4,8 @@
 // turn.  tmux has its own idea of every cell, and redraws through a terminal
 // description without back-colour erase, so the erase of a new picture and
 // every cursor move and repeat must mean to it what they mean to the renderer.
+// With its status line on in 24 rows, the pane is too small, and the notice
+// says what the status line takes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,12 +32,18 @@ class ProgramInTmux : public ::testing::Test {
         if (::access(TMUX_PROGRAM, X_OK) != 0) {
             GTEST_SKIP() << "tmux is not installed (tools/install-deps tmux)";
         }
+        // No status line, so that the pane is the whole 80x25 terminal.
+        start("off", 25);
+    }
+    // tmux with its status line on or off, in a terminal of `rows` rows.
+    void start(const std::string& status, int rows) {
+        TearDown();
         socketName = "cascadix-test-" + std::to_string(::getpid());
         configFile = ::testing::TempDir() + socketName + ".conf";
-        // No status line, so that the pane is the whole 80x25 terminal.
-        std::ofstream(configFile)
-            << "set -g status off\nset -g default-terminal screen\nset -sg escape-time 10\n";
+        std::ofstream(configFile) << "set -g status " << status
+                                  << "\nset -g default-terminal screen\nset -sg escape-time 10\n";
         SpawnOptions options;
+        options.rows = rows;
         options.environment = {"LANG=C", "LC_ALL=C", "TERM=screen", "PATH=/usr/bin:/bin",
                                "TMUX_TMPDIR=" + ::testing::TempDir()};
         session = std::make_unique<PtySession>(
@@ -45,6 +53,7 @@ class ProgramInTmux : public ::testing::Test {
             options);
     }
     void TearDown() override {
+        session.reset();
         if (!socketName.empty()) {
             const std::string kill =
                 std::string(TMUX_PROGRAM) + " -L " + socketName + " kill-server >/dev/null 2>&1";
@@ -103,6 +112,33 @@ TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
     ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "the title again";
     session->send(key::Esc.sent);
     EXPECT_TRUE(session->waitExit().has_value()) << "tmux ends with the program";
+}
+
+// A terminal of 24 rows: tmux's status line leaves the program 23, two short,
+// and one of the two is the status line's, so the notice says how to hide it.
+TEST_F(ProgramInTmux, TheNoticeNamesTheStatusLineWhenItTakesOneOfTheRowsMissing) {
+    start("on", 24);
+    const std::vector<std::string> notice = {
+        "Terminal too small",
+        "need 80x25, have 80x23",
+        "Enlarge the window by 2 rows.",
+        "tmux's status line takes a row;",
+        "tmux set status off hides it in this session.",
+    };
+    const auto shows = [&](const EmulatedTerminal& t) {
+        for (std::size_t i = 0; i < notice.size(); ++i) {
+            const std::string row = t.rowText(11 + static_cast<int>(i));
+            const std::size_t first = row.find_first_not_of(' ');
+            if (first == std::string::npos || row.substr(first) != notice[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(session->waitFor(shows)) << session->screen().rowText(13) << "\n"
+                                         << session->screen().rowText(14);
+    session->send(key::Esc.sent);
+    EXPECT_TRUE(session->waitExit().has_value()) << "Esc leaves from the notice";
 }
 
 }  // namespace

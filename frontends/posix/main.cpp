@@ -9,6 +9,16 @@
 #include "session.h"
 #include "terminal.h"
 
+namespace {
+
+// The variable is set, and not to an empty value.
+bool environmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace cascadix;
     if (const auto status = answerCommandLine(argc, argv)) {
@@ -18,9 +28,14 @@ int main(int argc, char** argv) {
         return refuseToRun(*reason);
     }
     try {
-        // tmux tells the programs in its panes where its server is.
-        const char* tmux = std::getenv("TMUX");
-        Terminal terminal(tmux != nullptr && *tmux != '\0');
+        // tmux tells the programs in its panes where its server is.  Konsole
+        // names its version (older ones only their D-Bus session): it takes
+        // a request to grow for its text area but keeps its window as it
+        // is, so the grown screen's first row would be out of sight.
+        const bool insideTmux = environmentHas("TMUX");
+        const bool konsole =
+            environmentHas("KONSOLE_VERSION") || environmentHas("KONSOLE_DBUS_SESSION");
+        Terminal terminal(insideTmux, !konsole);
         Session session;
         return terminal.run(session);
     } catch (const std::exception& error) {

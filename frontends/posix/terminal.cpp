@@ -231,7 +231,7 @@ std::optional<std::string_view> Terminal::unusableReason() {
     return std::nullopt;
 }
 
-Terminal::Terminal(bool insideTmux) {
+Terminal::Terminal(bool insideTmux, bool mayAskToGrow) {
     renderer_.setInsideTmux(insideTmux);
     // What an earlier terminal answered or was asked does not carry over.
     gStyledHandBackLength = 0;
@@ -274,7 +274,9 @@ Terminal::Terminal(bool insideTmux) {
         throw;
     }
     readSize();
-    askToGrow();
+    if (mayAskToGrow) {
+        askToGrow();
+    }
 }
 
 Terminal::~Terminal() {

@@ -51,9 +51,11 @@ class Terminal {
     // and the screen, each step pushing its undo onto the hand-back.  Input
     // is standard input, output standard output; both must be terminals.
     // `insideTmux`: the program runs in a tmux pane (the too-small notice
-    // then names tmux's status line).  Throws std::system_error when the
+    // then names tmux's status line).  `mayAskToGrow`: a window one row
+    // short may be asked to grow by it (not where the terminal would grow
+    // its text area without its window).  Throws std::system_error when the
     // terminal cannot be set up.
-    explicit Terminal(bool insideTmux = false);
+    explicit Terminal(bool insideTmux = false, bool mayAskToGrow = true);
     // Hands the terminal back: colours reset, screen cleared, cursor visible
     // at (1, 1) in the style the terminal reported at the start (its default
     // style when it did not answer), the window size it had when the program
