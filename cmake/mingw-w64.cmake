@@ -4,8 +4,8 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CASCADIX_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${CASCADIX_MINGW_TRIPLET}-gcc-posix)  # GoogleTest's project enables C
-set(CMAKE_CXX_COMPILER ${CASCADIX_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_C_COMPILER ${CASCADIX_MINGW_TRIPLET}-gcc-win32)  # GoogleTest's project enables C
+set(CMAKE_CXX_COMPILER ${CASCADIX_MINGW_TRIPLET}-g++-win32)
 set(CMAKE_RC_COMPILER ${CASCADIX_MINGW_TRIPLET}-windres)
 
 # Libraries, headers and CMake packages from the mingw tree only, never the

@@ -5,6 +5,10 @@
 // exit status, the screen left behind and the terminal's modes after it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,13 +154,34 @@ TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
     EXPECT_EQ(leftAsFound(session, WineTimeout), "");
 }
 
-std::string withoutCarriageReturns(std::string text) {
-    std::erase(text, '\r');
-    return text;
+std::string goldenExport(const char* name) {
+    std::ifstream file(std::filesystem::path(CASCADIX_GOLDEN_DIR) / "export" / name,
+                       std::ios::binary);
+    EXPECT_TRUE(file.is_open()) << name;
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// --help and --version answer on pipes as on a terminal; without a console
-// on standard input or output the program says so and ends with status 2.
+// An export typed at a prompt in a console window: the console takes the
+// text as UTF-16, so every box and block glyph shows as itself whatever the
+// console's code page (written as bytes, each would show as two or three
+// characters of that code page).
+TEST(WindowsProgram, AnExportInAConsoleShowsEveryGlyph) {
+    SpawnOptions options = wineOptions();
+    options.rows = 30;  // room for the 25 lines and the prompt after them
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--screen", "5"}, options);
+    std::istringstream lines(goldenExport("step5.txt"));
+    std::vector<std::pair<int, std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.emplace_back(static_cast<int>(rows.size()) + 1, line);
+    }
+    ASSERT_EQ(rows.size(), 25U);
+    expectRows(session, rows, "--screen 5 in a console");
+}
+
+// --help (also as "/?") and --version answer on pipes as on a terminal, and
+// an export redirected to a file or a pipe is the very bytes the Linux
+// program writes: no CR before each LF.  Without a console on standard input
+// or output the program says so and ends with status 2.
 TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
     const std::string badArgument =
         "cascadix: unexpected argument '-h'\n" + std::string(usageLine()) + "\n";
@@ -168,6 +193,13 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         std::string errors;
     } cases[] = {
         {{"--help"}, PlainInput::Null, 0, std::string(helpText()), ""},
+        {{"/?"}, PlainInput::Null, 0, std::string(helpText()), ""},
+        {{"--screen", "37", "--format", "svg"},
+         PlainInput::Null,
+         0,
+         goldenExport("step37.svg"),
+         ""},
+        {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-h"}, PlainInput::Null, UsageStatus, "", badArgument},
         {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
@@ -182,9 +214,8 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
                                                        .timeout = WineTimeout,
                                                        .environment = WineEnvironment});
         EXPECT_EQ(run.status.shellStatus(), c.status);
-        // Text written by a Windows program ends its lines in CR LF.
-        EXPECT_EQ(withoutCarriageReturns(run.output), c.output);
-        EXPECT_EQ(withoutCarriageReturns(run.errors), c.errors);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors, c.errors);
     }
 }
 

@@ -6,16 +6,28 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "command_line.h"
 
 namespace cascadix {
 
+// Writes text to standard output or standard error, whole; false when it
+// could not.  Each front end writes as its users read: on Windows a console
+// window takes UTF-16, while a file or a pipe gets the bytes Linux writes.
+using StreamWriter = bool (*)(std::FILE* stream, std::string_view text);
+
+inline bool writeStream(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
 // --help, --version, the exports and mistakes, answered on standard output
 // and standard error so that they work anywhere and never change a display's
 // modes; the exit status, or nothing when the program is to run.
-inline std::optional<int> answerCommandLine(int argc, const char* const* argv) {
+inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
+                                            StreamWriter write = writeStream) {
     const CommandLineAnswer answer = interpretCommandLine(argc, argv);
     if (answer.runProgram) {
         return std::nullopt;
@@ -25,20 +37,21 @@ inline std::optional<int> answerCommandLine(int argc, const char* const* argv) {
     // EPIPE, reported below, instead of killing the process.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const bool written = std::fwrite(answer.output.data(), 1, answer.output.size(), stdout) ==
-                             answer.output.size() &&
-                         std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-    std::fputs(answer.errors.c_str(), stderr);
+    const bool written = write(stdout, answer.output);
+    write(stderr, answer.errors);
     if (!written) {
-        std::fputs("cascadix: cannot write to standard output\n", stderr);
+        write(stderr, "cascadix: cannot write to standard output\n");
         return 1;
     }
     return answer.exitStatus;
 }
 
 // The program cannot run here: says why, on standard error.
-inline int refuseToRun(std::string_view reason) {
-    std::fprintf(stderr, "cascadix: %.*s\n", static_cast<int>(reason.size()), reason.data());
+inline int refuseToRun(std::string_view reason, StreamWriter write = writeStream) {
+    std::string line = "cascadix: ";
+    line += reason;
+    line += '\n';
+    write(stderr, line);
     return UsageStatus;
 }
 

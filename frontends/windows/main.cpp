@@ -1,20 +1,29 @@
 // Program entry on the Windows console: reads the command line, checks that
 // it runs on a console, takes the console over and runs the session on it;
 // the console is handed back on every way out.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "program_entry.h"
 #include "session.h"
+#include "standard_streams.h"
 #include "windows_console.h"
 
 int main(int argc, char** argv) {
     using namespace cascadix;
-    if (const auto status = answerCommandLine(argc, argv)) {
+    // "/?" is how a Windows program is asked for its help.
+    std::vector<const char*> arguments(argv, argv + argc);
+    std::replace_if(
+        arguments.begin(), arguments.end(),
+        [](const char* argument) { return std::string_view(argument) == "/?"; }, "--help");
+    if (const auto status = answerCommandLine(argc, arguments.data(), writeStandardStream)) {
         return *status;
     }
     if (const auto reason = WindowsConsole::unusableReason()) {
-        return refuseToRun(*reason);
+        return refuseToRun(*reason, writeStandardStream);
     }
     int status = 0;
     bool ownWindow = false;

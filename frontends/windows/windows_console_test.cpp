@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cp437.h"
@@ -15,6 +16,32 @@
 
 namespace cascadix {
 namespace {
+
+// The user at the console, on a thread of its own through the Windows API:
+// the program is built with the win32 thread model, which has no std::thread.
+class UserThread {
+  public:
+    explicit UserThread(std::function<void()> body)
+        : body_(std::move(body)), handle_(CreateThread(nullptr, 0, &start, this, 0, nullptr)) {}
+    ~UserThread() { join(); }
+    UserThread(const UserThread&) = delete;
+    UserThread& operator=(const UserThread&) = delete;
+    void join() {
+        if (handle_ != nullptr) {
+            WaitForSingleObject(handle_, INFINITE);
+            CloseHandle(handle_);
+            handle_ = nullptr;
+        }
+    }
+
+  private:
+    static DWORD WINAPI start(void* self) {
+        static_cast<UserThread*>(self)->body_();
+        return 0;
+    }
+    std::function<void()> body_;
+    HANDLE handle_;
+};
 
 // What the program must hand back.
 struct ConsoleState {
@@ -215,7 +242,7 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     bool titleFirst = false;
     bool notice = false;
     bool titleAgain = false;
-    std::thread user([&] {
+    UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         const SMALL_RECT small{0, 0, 59, 19};
         SetConsoleWindowInfo(out_, TRUE, &small);
