@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace cascadix {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 // aa, ff) as the other fifteen colours, so that white is this grey brightened
 // by the step that makes dark grey of black.  On black it keeps a contrast of
 // 9:1, above the 7:1 asked of body text at the highest level.
-constexpr std::array<std::string_view, 16> Palette{
+constexpr std::array<const char*, 16> Palette{
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
 };
@@ -148,7 +147,7 @@ void addLines(GlyphShape& shape, LineArms arms, int width, int height) {
 
 }  // namespace
 
-std::string_view cssColour(int colour) {
+const char* cssColour(int colour) {
     return Palette[static_cast<std::size_t>(colour & 15)];
 }
 

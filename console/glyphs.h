@@ -4,13 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace cascadix {
 
-// The sixteen colours of a PC text screen, as CSS colours; 0 is black and 7
-// light grey, the only two the program uses.
-std::string_view cssColour(int colour);
+// The sixteen colours of a PC text screen, as CSS colours ("#aaaaaa"); 0 is
+// black and 7 light grey, the only two the program uses.
+const char* cssColour(int colour);
 
 // The lines of a box-drawing glyph toward the four sides of its cell: 0 none,
 // 1 a single line, 2 a double line.
