@@ -46,12 +46,12 @@ std::unique_ptr<WebProgram> gProgram;
 
 // One rectangle of a glyph as the script reads it: x, y, width, height and
 // quarters of the colour.
-constexpr int ShapeFields = 5;
-// The glyph shapes at the page's cell size: where each code's start, and the
-// most rectangles all 256 codes can have.
+constexpr std::size_t ShapeFields = 5;
+// The glyph shapes at the page's cell size: where each code's rectangles
+// start, and room for the most that all 256 codes can have.
 constexpr std::size_t ShapeIndexes = 257;
-std::array<std::int32_t, ShapeIndexes + 256 * cascadix::GlyphShape::MaxRects * ShapeFields>
-    gShapes{};
+constexpr std::size_t MostRects = 256 * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
+std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
 
 WebProgram& program() {
     if (!gProgram) {

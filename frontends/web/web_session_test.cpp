@@ -164,14 +164,15 @@ TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
               "#000000 #0000aa #00aa00 #00aaaa #aa0000 #aa00aa #aa5500 #aaaaaa "
               "#555555 #5555ff #55ff55 #55ffff #ff5555 #ff55ff #ffff55 #ffffff ");
     const std::int32_t* table = cascadixGlyphShapes(9, 16);
-    constexpr int Rects = 257;  // where the rectangles start
+    constexpr std::ptrdiff_t Rects = 257;  // where the rectangles start
+    constexpr std::ptrdiff_t Fields = 5;
     EXPECT_EQ(table['A' + 1] - table['A'], 0);
     ASSERT_EQ(table[219] - table[218], 2);  // ┌
-    const std::int32_t* corner = table + Rects + table[218] * 5;
+    const std::int32_t* corner = table + Rects + table[218] * Fields;
     EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),
               (std::vector<std::int32_t>{4, 7, 5, 1, 4, 4, 7, 1, 9, 4}));
     // ░ lets a quarter of the colour through; the count of all comes last.
-    EXPECT_EQ(table[Rects + table[176] * 5 + 4], 1);
+    EXPECT_EQ(table[Rects + table[176] * Fields + 4], 1);
     EXPECT_EQ(table[256], table[224]) << "no shapes after ▀";
 }
 
