@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "glyphs.h"
 
 namespace cascadix {
 namespace {
@@ -283,10 +284,7 @@ int repeatedBytes(int glyphBytes, int count) {
 // with an outline font) put their anti-aliased edge a pixel into the cells
 // beside it.
 bool overhanging(std::uint8_t code) {
-    const std::string_view glyph = glyphUtf8(code);
-    return glyph.size() == 3 && static_cast<unsigned char>(glyph[0]) == 0xE2 &&
-           static_cast<unsigned char>(glyph[1]) >= 0x94 &&
-           static_cast<unsigned char>(glyph[1]) <= 0x96;
+    return isLineOrBlockGlyph(code);
 }
 
 int attributeKey(CellAttribute a) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace cascadix {
 namespace {
@@ -159,6 +162,27 @@ TEST_F(RendererTest, CellsBesideAChangedLineOrBlockAreWrittenAgain) {
         EXPECT_EQ(frame(), test.bytes) << test.what;
         put(test.row, test.column, std::string(cellCount(test.before), ' '));
         frame();
+    }
+}
+
+// Of all 256 codes, exactly the box-drawing and block glyphs of Unicode
+// (U+2500 to U+259F) have the cells beside them written again when they give
+// way: "a", the code, "b", then a blank in the code's place.
+TEST_F(RendererTest, OnlyLineAndBlockGlyphsHaveTheirNeighboursWrittenAgain) {
+    for (int code = 0; code < 256; ++code) {
+        if (code == ' ') {
+            continue;
+        }
+        const char32_t glyph = decodeUtf8(glyphUtf8(static_cast<std::uint8_t>(code))).codePoint;
+        const bool lineOrBlock = glyph >= 0x2500 && glyph <= 0x259F;
+        renderer = Renderer();  // a display that has shown nothing yet
+        SetUp();
+        const std::uint8_t codes[] = {'a', static_cast<std::uint8_t>(code), 'b'};
+        screen.setPosition(6, 9, false);
+        screen.writeText(std::span<const std::uint8_t>(codes));
+        frame();
+        put(6, 10, " ");
+        EXPECT_EQ(frame(), lineOrBlock ? "\b\b\ba b" : "\b\b ") << "code " << code;
     }
 }
 

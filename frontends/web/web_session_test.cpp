@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "screen_dump.h"
 
@@ -150,6 +151,29 @@ TEST(WebSession, GlyphsAreTheLookAlikesOfTheCodes) {
     EXPECT_EQ(cascadixGlyph(196), 0x2500);  // ─
     EXPECT_EQ(cascadixGlyph(219), 0x2588);  // █
     EXPECT_EQ(cascadixGlyph(205), 0x2550);  // ═
+}
+
+// The palette as the page reads it, and the shape table as it reads it: the
+// rectangles of ┌ at the PC's 9 by 16 cell, where the index says.
+TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
+    std::string palette;
+    for (int colour = 0; colour < 16; ++colour) {
+        palette += std::string(cascadixColour(colour)) + ' ';
+    }
+    EXPECT_EQ(palette,
+              "#000000 #0000aa #00aa00 #00aaaa #aa0000 #aa00aa #aa5500 #aaaaaa "
+              "#555555 #5555ff #55ff55 #55ffff #ff5555 #ff55ff #ffff55 #ffffff ");
+    const std::int32_t* table = cascadixGlyphShapes(9, 16);
+    constexpr std::ptrdiff_t Rects = 257;  // where the rectangles start
+    constexpr std::ptrdiff_t Fields = 5;
+    EXPECT_EQ(table['A' + 1] - table['A'], 0);
+    ASSERT_EQ(table[219] - table[218], 2);  // ┌
+    const std::int32_t* corner = table + Rects + table[218] * Fields;
+    EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),
+              (std::vector<std::int32_t>{4, 7, 5, 1, 4, 4, 7, 1, 9, 4}));
+    // ░ lets a quarter of the colour through; the count of all comes last.
+    EXPECT_EQ(table[Rects + table[176] * Fields + 4], 1);
+    EXPECT_EQ(table[256], table[224]) << "no shapes after ▀";
 }
 
 }  // namespace

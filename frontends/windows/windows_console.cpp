@@ -12,7 +12,6 @@
 #include "console_input.h"
 #include "cp437.h"
 #include "hand_back.h"
-#include "utf8.h"
 
 namespace cascadix {
 namespace {
@@ -154,7 +153,7 @@ bool aloneOnConsole() {
 }  // namespace
 
 wchar_t consoleCharacter(std::uint8_t code) {
-    return static_cast<wchar_t>(decodeUtf8(glyphUtf8(code)).codePoint);
+    return static_cast<wchar_t>(glyphCodePoint(code));
 }
 
 std::optional<std::string_view> WindowsConsole::unusableReason() {
