@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "screen_dump.h"
 
@@ -76,15 +78,16 @@ TextScreen golden(std::string_view name) {
 
 RuleModel::RuleModel() = default;
 
-void RuleModel::press(std::string_view code) {
-    constexpr std::string_view Esc = "\x1b";
-    const bool proceed = code == " " || code == std::string_view("\0\x4d", 2);
-    const bool backup = code == "\x08" || code == std::string_view("\0\x4b", 2);
+void RuleModel::press(PcKey key) {
+    // The keys of the rules: Esc 27, Space 32, Backspace 8; Right 0 77, Left 0 75.
+    const bool esc = key == PcKey::ordinary(27);
+    const bool proceed = key == PcKey::ordinary(32) || key == PcKey::extended(77);
+    const bool backup = key == PcKey::ordinary(8) || key == PcKey::extended(75);
     switch (phase_) {
         case Phase::Ended:
             return;
         case Phase::Title:
-            if (code == Esc) {
+            if (esc) {
                 phase_ = Phase::Ended;
             } else {
                 enterMain();
@@ -93,7 +96,7 @@ void RuleModel::press(std::string_view code) {
         case Phase::Main:
             break;
     }
-    if (code == Esc) {
+    if (esc) {
         phase_ = Phase::Title;
     } else if (proceed) {
         if (tick_ == 66) {
@@ -114,9 +117,9 @@ void RuleModel::press(std::string_view code) {
     }
 }
 
-void RuleModel::press(const std::vector<std::string>& codes) {
-    for (const std::string& code : codes) {
-        press(code);
+void RuleModel::press(const std::vector<PcKey>& keys) {
+    for (const PcKey key : keys) {
+        press(key);
     }
 }
 
@@ -206,9 +209,9 @@ TextScreen RuleModel::screen() const {
     return screen;
 }
 
-TextScreen ruleModelAfter(const std::vector<std::string>& codes) {
+TextScreen ruleModelAfter(const std::vector<PcKey>& keys) {
     RuleModel model;
-    model.press(codes);
+    model.press(keys);
     return model.screen();
 }
 
