@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "cp437.h"
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
-// The keys as the rules give their codes.
-constexpr PcKey Space = PcKey::ordinary(32);
-constexpr PcKey Right = PcKey::extended(77);
-constexpr PcKey Backspace = PcKey::ordinary(8);
-constexpr PcKey Left = PcKey::extended(75);
-constexpr PcKey Esc = PcKey::ordinary(27);
-constexpr PcKey AnyKey = PcKey::ordinary('x');
+using namespace testing::pc;
 
 using Keys = std::vector<PcKey>;
 

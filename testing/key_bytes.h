@@ -16,14 +16,26 @@ struct KeyBytes {
     PcKey code;        // the key the program receives
 };
 
+// The keys of the rules by the codes the rules give them, written out here
+// rather than taken from the program's own names for them.
+namespace pc {
+inline constexpr PcKey Esc = PcKey::ordinary(27);
+inline constexpr PcKey Space = PcKey::ordinary(32);
+inline constexpr PcKey Backspace = PcKey::ordinary(8);
+inline constexpr PcKey Right = PcKey::extended(77);
+inline constexpr PcKey Left = PcKey::extended(75);
+inline constexpr PcKey Up = PcKey::extended(72);
+inline constexpr PcKey AnyKey = PcKey::ordinary('x');  // leaves the title like any key but Esc
+}  // namespace pc
+
 namespace key {
-inline const KeyBytes Space{" ", PcKey::ordinary(32)};
-inline const KeyBytes Right{"\x1b[C", PcKey::extended(77)};
-inline const KeyBytes Left{"\x1bOD", PcKey::extended(75)};  // the SS3 form
-inline const KeyBytes Up{"\x1b[A", PcKey::extended(72)};
-inline const KeyBytes BackspaceAsDel{"\x7f", PcKey::ordinary(8)};  // what most terminals send
-inline const KeyBytes BackspaceAsBs{"\x08", PcKey::ordinary(8)};
-inline const KeyBytes Esc{"\x1b", PcKey::ordinary(27)};
+inline const KeyBytes Space{" ", pc::Space};
+inline const KeyBytes Right{"\x1b[C", pc::Right};
+inline const KeyBytes Left{"\x1bOD", pc::Left};  // the SS3 form
+inline const KeyBytes Up{"\x1b[A", pc::Up};
+inline const KeyBytes BackspaceAsDel{"\x7f", pc::Backspace};  // what most terminals send
+inline const KeyBytes BackspaceAsBs{"\x08", pc::Backspace};
+inline const KeyBytes Esc{"\x1b", pc::Esc};
 inline const KeyBytes Rejected{"q", PcKey::ordinary('q')};  // no command: a beep
 }  // namespace key
 

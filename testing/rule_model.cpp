@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix::testing {
@@ -79,10 +80,9 @@ TextScreen golden(std::string_view name) {
 RuleModel::RuleModel() = default;
 
 void RuleModel::press(PcKey key) {
-    // The keys of the rules: Esc 27, Space 32, Backspace 8; Right 0 77, Left 0 75.
-    const bool esc = key == PcKey::ordinary(27);
-    const bool proceed = key == PcKey::ordinary(32) || key == PcKey::extended(77);
-    const bool backup = key == PcKey::ordinary(8) || key == PcKey::extended(75);
+    const bool esc = key == pc::Esc;
+    const bool proceed = key == pc::Space || key == pc::Right;
+    const bool backup = key == pc::Backspace || key == pc::Left;
     switch (phase_) {
         case Phase::Ended:
             return;

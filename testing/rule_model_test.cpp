@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
 using testing::RuleModel;
+namespace pc = testing::pc;
 
 TEST(ScreenDump, GoldenFilesReadBackToTheSameDump) {
     for (const char* name :
@@ -29,8 +31,8 @@ TEST(ScreenDump, GoldenFilesReadBackToTheSameDump) {
 
 TEST(RuleModel, WalkToStep62GivesTheGoldenScreen) {
     RuleModel model;
-    model.press(PcKey::ordinary('x'));
-    model.press(std::vector<PcKey>(62, PcKey::ordinary(' ')));
+    model.press(pc::AnyKey);
+    model.press(std::vector<PcKey>(62, pc::Space));
     EXPECT_EQ(model.step(), 62);
     EXPECT_EQ(model.clockCount(), 16);
     EXPECT_EQ(screen_dump::compareWithGolden(
@@ -39,9 +41,9 @@ TEST(RuleModel, WalkToStep62GivesTheGoldenScreen) {
 }
 
 TEST(RuleModel, FollowsTheCountAndItsResetKeyByKey) {
-    const PcKey x = PcKey::ordinary('x');
-    const PcKey back = PcKey::ordinary(8);
-    const PcKey space = PcKey::ordinary(' ');
+    const PcKey x = pc::AnyKey;
+    const PcKey back = pc::Backspace;
+    const PcKey space = pc::Space;
     const struct {
         std::vector<PcKey> keys;
         int step, count;

@@ -13,6 +13,7 @@
 #include "emulated_terminal.h"
 #include "greedy_bound.h"
 #include "in_memory_run.h"
+#include "key_bytes.h"
 #include "renderer.h"
 #include "screen_match.h"
 
@@ -20,13 +21,7 @@ namespace cascadix {
 namespace {
 
 using namespace testing;
-// The keys as the rules give their codes.
-constexpr PcKey Space = PcKey::ordinary(32);
-constexpr PcKey Right = PcKey::extended(77);
-constexpr PcKey Backspace = PcKey::ordinary(8);
-constexpr PcKey Left = PcKey::extended(75);
-constexpr PcKey Esc = PcKey::ordinary(27);
-constexpr PcKey AnyKey = PcKey::ordinary('x');
+using namespace pc;
 
 void add(Keys& keys, int n, PcKey key) {
     keys.insert(keys.end(), n, key);
