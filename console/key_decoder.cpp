@@ -110,11 +110,7 @@ constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
 // 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
 PcKey named(NamedKey key, int modifier) {
     const int bits = modifier > 1 ? modifier - 1 : 0;
-    const Held held = (bits & (2 | 8)) != 0 ? Held::Alt
-                      : (bits & 4) != 0     ? Held::Ctrl
-                      : (bits & 1) != 0     ? Held::Shift
-                                            : Held::Nothing;
-    return namedKey(key, held);
+    return namedKey(key, heldModifier((bits & 1) != 0, (bits & 4) != 0, (bits & (2 | 8)) != 0));
 }
 
 // A form that the alias tables do not know is the unknown key.

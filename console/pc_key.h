@@ -120,9 +120,13 @@ static_assert(PcScanCodes.size() == static_cast<std::size_t>(NamedKey::Count),
               "one row of scan codes per named key");
 static_assert(detail::rowsFollowTheKeys(), "the rows of scan codes are in the order of the keys");
 
-// The modifier a named key is pressed with.  Of more than one, Alt counts
-// before Ctrl, and Ctrl before Shift.
+// The modifier a named key is pressed with.
 enum class Held { Nothing, Shift, Ctrl, Alt };
+
+// Of more than one modifier held, Alt counts before Ctrl, and Ctrl before Shift.
+constexpr Held heldModifier(bool shift, bool ctrl, bool alt) {
+    return alt ? Held::Alt : ctrl ? Held::Ctrl : shift ? Held::Shift : Held::Nothing;
+}
 
 constexpr PcKey namedKey(NamedKey key, Held held = Held::Nothing) {
     const ScanCodes& codes = PcScanCodes[static_cast<std::size_t>(key)];

@@ -62,8 +62,10 @@ const Entry* find(const std::array<Entry, N>& table, WORD virtualKey) {
 PcKey keyOf(const KEY_EVENT_RECORD& key) {
     const bool alt = (key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
     const bool ctrl = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+    const bool shift = (key.dwControlKeyState & SHIFT_PRESSED) != 0;
+    // With its modifier, as a terminal's decoder gives a named key.
     if (const VirtualKeyName* named = find(NamedKeys, key.wVirtualKeyCode)) {
-        return namedKey(named->key);
+        return namedKey(named->key, heldModifier(shift, ctrl, alt));
     }
     const wchar_t typed = key.uChar.UnicodeChar;
     // Alt and a key, but not AltGr (which Windows reports as Ctrl and Alt and
