@@ -128,6 +128,7 @@ constexpr Held heldModifier(bool shift, bool ctrl, bool alt) {
     return alt ? Held::Alt : ctrl ? Held::Ctrl : shift ? Held::Shift : Held::Nothing;
 }
 
+// The key a named key gives, alone or with a modifier.
 constexpr PcKey namedKey(NamedKey key, Held held = Held::Nothing) {
     const ScanCodes& codes = PcScanCodes[static_cast<std::size_t>(key)];
     switch (held) {
@@ -148,6 +149,7 @@ constexpr PcKey namedKey(NamedKey key, Held held = Held::Nothing) {
 // answers it like any other key it does not use.
 inline constexpr std::uint8_t UnknownScanCode = 0xFF;
 
+// The keys the program and its front ends name.
 namespace keys {
 inline constexpr PcKey CtrlC = PcKey::ordinary(3);
 inline constexpr PcKey Backspace = PcKey::ordinary(8);

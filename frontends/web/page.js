@@ -24,7 +24,9 @@
   // character is its code page 437 code.  The browser's names where they are
   // not the core's, and the keys the browser keeps: Tab moves between the
   // buttons, F5 reloads, F11 is full screen, F12 the developer tools.
-  const CoreNames = { ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Escape: 'Esc' };
+  const CoreNames = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Escape: 'Esc',
+  };
   const BrowserKeys = ['Tab', 'F5', 'F11', 'F12'];
   // The touch buttons, with the keys of the help line's words.
   const ButtonKeys = { backup: 'Backspace', proceed: 'Space', escape: 'Esc', restart: 'Enter' };
