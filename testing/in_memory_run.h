@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "pc_key.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<PcKey>;
 
 // One frame as the in-memory terminal rendered it.
 struct RenderedFrame {
@@ -28,7 +29,7 @@ struct InMemoryRun {
     bool ended = false;  // the program ended before the keys ran out
 };
 
-// Runs the program on `keys` (PC key codes), `keysPerWait` of them between
+// Runs the program on `keys`, `keysPerWait` of them between
 // two frames, at 80x25: the title frame first, then one frame after each
 // group of keys, none after the program has ended.
 InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);

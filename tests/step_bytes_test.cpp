@@ -13,6 +13,7 @@
 #include "emulated_terminal.h"
 #include "greedy_bound.h"
 #include "in_memory_run.h"
+#include "key_bytes.h"
 #include "renderer.h"
 #include "screen_match.h"
 
@@ -20,27 +21,21 @@ namespace cascadix {
 namespace {
 
 using namespace testing;
-using Keys = std::vector<std::string>;
+using namespace pc;
 
-const std::string Space = " ";
-const std::string Right{"\0\x4d", 2};
-const std::string Backspace = "\x08";
-const std::string Left{"\0\x4b", 2};
-const std::string Esc = "\x1b";
-
-void add(Keys& keys, int n, const std::string& key) {
+void add(Keys& keys, int n, PcKey key) {
     keys.insert(keys.end(), n, key);
 }
 
 Keys wholeWalk() {
-    Keys keys{"x"};                    // title -> main screen, step 0
+    Keys keys{AnyKey};                 // title -> main screen, step 0
     add(keys, 2 * 63 + 5, Space);      // two passes, through the count reset
     add(keys, 2 * 63 + 5, Backspace);  // backward past step 0
     add(keys, 9, Right);
     add(keys, 9, Left);
-    keys.push_back("q");  // rejected: a beep alone
-    keys.push_back(Esc);  // back to the title
-    keys.push_back("x");  // and a fresh main screen
+    keys.push_back(PcKey::ordinary('q'));  // rejected: a beep alone
+    keys.push_back(Esc);                   // back to the title
+    keys.push_back(AnyKey);                // and a fresh main screen
     add(keys, 3, Space);
     keys.push_back(Esc);
     return keys;
@@ -70,7 +65,7 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
 // The title, the main screen's build, then 63 steps forward from step 0 and
 // 63 back.
 std::vector<RenderedFrame> stepWalk() {
-    Keys keys{"x"};
+    Keys keys{AnyKey};
     add(keys, 63, Space);
     add(keys, 63, Backspace);
     return runInMemory(keys).frames;

@@ -17,16 +17,17 @@
   const FontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace';
   const State = ['title', 'main', 'ended'];
 
-  // Keys the program takes, as a PC keyboard gives them: a character code, or
-  // 0 and a scan code.  Any other single character is its code page 437 code.
-  const OrdinaryKeys = { Escape: 27, Backspace: 8, Enter: 13 };
-  const ExtendedKeys = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
-    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65, F8: 66,
-    F9: 67, F10: 68,
+  // Keys the program takes by name, as the core names them and gives their
+  // codes (a character code, or 0 and a scan code); any other single
+  // character is its code page 437 code.  The browser's names where they are
+  // not the core's, and the keys the browser keeps: Tab moves between the
+  // buttons, F5 reloads, F11 is full screen, F12 the developer tools.
+  const CoreNames = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Escape: 'Esc',
   };
+  const BrowserKeys = ['Tab', 'F5', 'F11', 'F12'];
   // The touch buttons, with the keys of the help line's words.
-  const ButtonKeys = { backup: [8, 0], proceed: [32, 0], escape: [27, 0] };
+  const ButtonKeys = { backup: 'Backspace', proceed: 'Space', escape: 'Esc', restart: 'Enter' };
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
@@ -51,6 +52,7 @@
   // of each code's line or block glyph.
   let palette = [];
   let shapes = null;
+  const namedKeys = new Map();  // the core's name of a key: [code, scan code]
   let program = null;
   let memory = null;
   let cursor = -1;
@@ -357,8 +359,8 @@
     // Combinations and the browser's own keys (reload, full screen,
     // developer tools) stay the browser's.
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) { return null; }
-    if (event.key in OrdinaryKeys) { return [OrdinaryKeys[event.key], 0]; }
-    if (event.key in ExtendedKeys) { return [0, ExtendedKeys[event.key]]; }
+    const name = CoreNames[event.key] ?? event.key;
+    if (namedKeys.has(name) && !BrowserKeys.includes(name)) { return namedKeys.get(name); }
     if ([...event.key].length === 1) {
       return [codeOf.get(event.key) ?? 63, 0];
     }
@@ -392,7 +394,7 @@
     button.addEventListener('click', () => {
       wakeAudio();
       if (!program) { return; }
-      const codes = ButtonKeys[button.dataset.key] ?? [13, 0];
+      const codes = namedKeys.get(ButtonKeys[button.dataset.key]);
       sendKey(codes[0], codes[1]);
       canvas.focus({ preventScroll: true });
     });
@@ -427,6 +429,10 @@
     for (let code = 0; code < 256; ++code) {
       glyphs.push(String.fromCodePoint(program._cascadixGlyph(code)));
       if (code >= 32) { codeOf.set(glyphs[code], code); }
+    }
+    for (let i = 0, name; (name = program._cascadixKeyName(i)) !== 0; ++i) {
+      const key = program._cascadixNamedKey(i);
+      namedKeys.set(readString(name), [key & 255, key >> 8]);
     }
     program._cascadixStart();
     layout();

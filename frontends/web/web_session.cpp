@@ -13,6 +13,7 @@
 
 #include "cp437.h"
 #include "glyphs.h"
+#include "pc_key.h"
 #include "program_loop.h"
 #include "screen_export.h"
 #include "session.h"
@@ -103,12 +104,25 @@ void cascadixStart() {
 
 // One key as a PC keyboard gives it: a character code, or 0 and a scan code.
 void cascadixKey(int code, int scanCode) {
-    std::string key;
-    key += static_cast<char>(code);
-    if (code == 0) {
-        key += static_cast<char>(scanCode);
+    program().session.receiveKey(
+        cascadix::PcKey(static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(scanCode)));
+}
+
+// The keys the page looks up by name, from 0: the name ("Esc", "Right",
+// "F1"...), null past the last; and the key as its character code plus 256
+// times its scan code.
+const char* cascadixKeyName(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return nullptr;
     }
-    program().session.receiveKey(key);
+    return cascadix::keyName(static_cast<std::size_t>(i)).name.data();
+}
+int cascadixNamedKey(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return -1;
+    }
+    const cascadix::PcKey key = cascadix::keyName(static_cast<std::size_t>(i)).key;
+    return key.code() + 256 * key.scan();
 }
 
 // The display lost what it showed (a resize): the next frame paints it all.

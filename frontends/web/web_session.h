@@ -10,6 +10,8 @@ extern "C" {
 
 void cascadixStart();
 void cascadixKey(int code, int scanCode);
+const char* cascadixKeyName(int i);
+int cascadixNamedKey(int i);
 void cascadixInvalidate();
 int cascadixFrame();
 const std::int32_t* cascadixRuns();

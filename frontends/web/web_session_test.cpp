@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,65 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_EQ(cascadixFrame(), 0);
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
+}
+
+// The page looks up its named keys in the glue's table: every key the page
+// takes by name, with its character code plus 256 times its scan code as the
+// rules give them, then the end of the table.
+TEST(WebSession, NamedKeysForThePage) {
+    const struct {
+        const char* name;
+        int key;
+    } expected[] = {
+        {"Esc", 27},
+        {"Backspace", 8},
+        {"Enter", 13},
+        {"Space", 32},
+        {"Tab", 9},
+        {"Up", 72 * 256},
+        {"Down", 80 * 256},
+        {"Left", 75 * 256},
+        {"Right", 77 * 256},
+        {"Home", 71 * 256},
+        {"End", 79 * 256},
+        {"PageUp", 73 * 256},
+        {"PageDown", 81 * 256},
+        {"Insert", 82 * 256},
+        {"Delete", 83 * 256},
+        {"F1", 59 * 256},
+        {"F4", 62 * 256},
+        {"F5", 63 * 256},
+        {"F10", 68 * 256},
+        {"F11", 133 * 256},
+        {"F12", 134 * 256},
+    };
+    std::map<std::string, int> table;
+    int i = 0;
+    for (; cascadixKeyName(i) != nullptr; ++i) {
+        EXPECT_TRUE(table.emplace(cascadixKeyName(i), cascadixNamedKey(i)).second)
+            << "the name " << cascadixKeyName(i) << " twice";
+    }
+    EXPECT_EQ(cascadixNamedKey(i), -1) << "past the end";
+    EXPECT_EQ(cascadixKeyName(-1), nullptr);
+    for (const auto& e : expected) {
+        EXPECT_EQ(table[e.name], e.key) << e.name;
+    }
+}
+
+// A key as the page sends it, a character code or 0 and a scan code: Right
+// steps forward and Left back, and a scan code beside a character is no part
+// of the key.
+TEST(WebSession, KeysAsCharacterCodeAndScanCode) {
+    cascadixStart();
+    cascadixKey('x', 0);
+    cascadixKey(0, 77);
+    cascadixKey(0, 77);
+    EXPECT_EQ(cascadixStep(), 2);
+    cascadixKey(0, 75);
+    EXPECT_EQ(cascadixStep(), 1);
+    cascadixKey(' ', 57);
+    EXPECT_EQ(cascadixStep(), 2);
+    EXPECT_EQ(cascadixTakeBeeps(), 0);
 }
 
 // What an export function returned, read as the page's script reads it: the

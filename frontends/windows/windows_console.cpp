@@ -367,7 +367,7 @@ void WindowsConsole::waitAndDeliver(Session& session) {
         throw ConsoleGone{};
     }
     for (int n = gCtrlC.exchange(0); n > 0 && !session.ended(); --n) {
-        session.receiveKey("\x03");
+        session.receiveKey(keys::CtrlC);
     }
     DWORD available = 0;
     if (!GetNumberOfConsoleInputEvents(input_, &available)) {
@@ -383,9 +383,9 @@ void WindowsConsole::waitAndDeliver(Session& session) {
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
         // A resize has woken the wait; the next frame reads the new window.
-        const ConsoleInput in = interpretInput(records_[i]);
-        for (int n = 0; in.kind == InputKind::Key && n < in.count && !session.ended(); ++n) {
-            session.receiveKey(in.key);
+        const std::optional<KeyPress> press = interpretInput(records_[i]);
+        for (int n = 0; press && n < press->count && !session.ended(); ++n) {
+            session.receiveKey(press->key);
         }
     }
 }
@@ -401,7 +401,7 @@ void waitBeforeClosing() {
         INPUT_RECORD record{};
         DWORD read = 0;
         if (!ReadConsoleInputW(input, &record, 1, &read) ||
-            (read == 1 && interpretInput(record).kind == InputKind::Key)) {
+            (read == 1 && interpretInput(record).has_value())) {
             return;
         }
     }

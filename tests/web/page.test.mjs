@@ -139,7 +139,7 @@ describe('keyboard', () => {
     await press(page, 'x');
     await settle(page);
     assert.equal(await beeps(page), 0);
-    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete'];
+    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'PageDown', 'F10'];
     for (const [n, key] of wrongKeys.entries()) {
       await press(page, key);
       await settle(page);
@@ -152,6 +152,20 @@ describe('keyboard', () => {
     await settle(page);
     assert.equal(await beeps(page), wrongKeys.length + 1);
     assertScreen(await shownScreen(page), Step1, 'after the wrap');
+    await context.close();
+  });
+
+  test('the browser keeps reload, full screen and its developer tools', async () => {
+    const { context, page } = await openPage(browser);
+    await press(page, 'x');
+    const taken = await page.evaluate(() => ['F5', 'F11', 'F12', 'F9'].map((key) => {
+      const event = new KeyboardEvent('keydown', { key, cancelable: true });
+      window.dispatchEvent(event);
+      return [key, event.defaultPrevented];
+    }));
+    assert.deepEqual(taken, [['F5', false], ['F11', false], ['F12', false], ['F9', true]]);
+    await settle(page);
+    assert.equal(await beeps(page), 1, 'only F9 reached the program');
     await context.close();
   });
 
