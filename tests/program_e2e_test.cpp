@@ -119,7 +119,7 @@ TEST(ProgramOnTerminal, ALargerTerminalKeepsItsOwnColoursBeyondTheScreen) {
         options.columns = size.columns;
         Typist t(options);
         EXPECT_TRUE(t.shows()) << "title";
-        EXPECT_TRUE(t.type("x", "x")) << "main screen";
+        EXPECT_TRUE(t.type("x", pc::AnyKey)) << "main screen";
         EXPECT_TRUE(t.type(key::Space.sent, key::Space.code, 10)) << "step 10";
         EXPECT_TRUE(t.type(key::Esc.sent, key::Esc.code)) << "the title again";
     }
