@@ -1,5 +1,4 @@
-// The session fed a script of keys, with a renderer at 80x25 in place of a
-// terminal.
+// The session fed a script of keys, with a renderer in place of a terminal.
 #include "in_memory_run.h"
 
 #include <utility>
@@ -10,7 +9,7 @@
 
 namespace cascadix::testing {
 
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait, TerminalSize size) {
     keysPerWait = keysPerWait == 0 ? 1 : keysPerWait;
     InMemoryRun run;
     Session session;
@@ -19,12 +18,13 @@ InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
     for (;;) {
         RenderedFrame frame;
         const int beeps = session.screen().takeBeeps();
-        renderer.render(session.screen(), beeps, {TextScreen::Columns, TextScreen::Rows},
-                        frame.bytes);
+        renderer.render(session.screen(), beeps, size, frame.bytes);
         if (!run.frames.empty()) {
             frame.bound = greedyFrameBytes(run.frames.back().screen, session.screen(), beeps);
         }
         frame.screen = session.screen();
+        frame.planned = renderer.lastPlan().planned;
+        frame.planSent = renderer.lastPlan().sent;
         run.frames.push_back(std::move(frame));
         if (next == keys.size()) {
             break;

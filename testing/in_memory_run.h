@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "size_notice.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
@@ -20,6 +21,10 @@ struct RenderedFrame {
     // erases a terminal whose contents are not known.
     std::size_t bound = 0;
     TextScreen screen;  // what the frame shows
+    // The frame's changed cells: the bytes the renderer's plan for them was
+    // searched to cost, and the bytes it sent for them.
+    int planned = 0;
+    std::size_t planSent = 0;
 };
 
 struct InMemoryRun {
@@ -29,8 +34,10 @@ struct InMemoryRun {
 };
 
 // Runs the program on `keys` (PC key codes), `keysPerWait` of them between
-// two frames, at 80x25: the title frame first, then one frame after each
-// group of keys, none after the program has ended.
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);
+// two frames, on a terminal of `size` (80x25 by default): the title frame
+// first, then one frame after each group of keys, none after the program has
+// ended.
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1,
+                        TerminalSize size = {TextScreen::Columns, TextScreen::Rows});
 
 }  // namespace cascadix::testing

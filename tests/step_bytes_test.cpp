@@ -67,6 +67,31 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
     RecordProperty("greedy_bound", static_cast<int>(bound));
 }
 
+// The search's cost of every frame's plan is the bytes the plan sends: a
+// sequence's cost counted apart from its writer would show here.  The whole
+// walk, one key per frame and three, at 80x25 and on a larger terminal (where
+// each new picture starts from the terminal's own colours, and the first pen
+// is sent whole).
+TEST(StepBytes, EveryFramesPlannedCostIsTheBytesItSends) {
+    struct Run {
+        std::size_t keysPerFrame;
+        TerminalSize size;
+    };
+    for (const Run run : {Run{1, {80, 25}}, Run{3, {80, 25}}, Run{1, {100, 30}}}) {
+        const std::vector<RenderedFrame> frames =
+            runInMemory(wholeWalk(), run.keysPerFrame, run.size).frames;
+        std::size_t planned = 0, all = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(static_cast<std::size_t>(frames[i].planned), frames[i].planSent)
+                << "frame " << i << " of " << run.keysPerFrame << " keys each, at "
+                << run.size.columns << "x" << run.size.rows;
+            planned += frames[i].planSent;
+            all += frames[i].bytes.size();
+        }
+        EXPECT_GT(planned, all / 2) << "most bytes are the planned cells";
+    }
+}
+
 // The title, the main screen's build, then 63 steps forward from step 0 and
 // 63 back.
 std::vector<RenderedFrame> stepWalk() {
