@@ -126,7 +126,7 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
 // make), and at most 5% more.
 TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
     const std::vector<RenderedFrame> frames = stepWalk();
-    bench::ByteOptimum optimum;
+    testing::ByteOptimum optimum;
     std::size_t sent = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const TextScreen& screen = frames[i].screen;
@@ -145,7 +145,7 @@ TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
 TEST(StepBytes, OptimumAndRendererCountedByHand) {
     TextScreen screen;
     screen.clearScreen();
-    bench::ByteOptimum optimum;
+    testing::ByteOptimum optimum;
     Renderer renderer;
     struct Frame {
         ScreenPosition at;
