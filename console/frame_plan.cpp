@@ -12,8 +12,14 @@ namespace {
 
 constexpr int Never = 1 << 28;  // the cost of what cannot be done
 
-// Columns before a row's first change that the plan may write again, for a
-// cheaper way into the row: five are worth more than any move.
+// Columns before a row's first change where the plan may start, writing the
+// unchanged cells between again, for a cheaper way into the row.  Starting k
+// columns early saves at most the CUF from there to the change (3 bytes for
+// k = 1, 4 for k up to 9): any move to the earlier column, that CUF added,
+// is at least as long as the shortest move to the change.  Cells written one
+// by one cost a byte or more each, so beyond 3 columns only a REP that takes
+// them into a stretch of equal cells can pay.  The walk through the steps sends
+// the same bytes with any reach from 2 to 30 columns.
 constexpr int EntryRewrite = 6;
 
 int moveBytes(TerminalCursor from, ScreenPosition to) {

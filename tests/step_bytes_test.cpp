@@ -110,11 +110,6 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
         largest = std::max(largest, frames[i].bytes.size());
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
-    // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
-    // 31341 and 898.  Before the cells beside a line or block glyph that
-    // gives way to another character were written again: 2759, 1733, 19944
-    // and 401; with them written again after any change of the glyph's
-    // cell, colours alone included: 24778 and 442.
     EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
     EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
     EXPECT_EQ(walk, 21844u) << "126 steps";
