@@ -26,8 +26,8 @@ int moveBytes(TerminalCursor from, ScreenPosition to) {
     return bytesOf([&](auto& sink) { writeShortestMove(sink, from, to); });
 }
 
-int repeatedBytes(std::string_view glyph, int count) {
-    return bytesOf([&](auto& sink) { writeRepeated(sink, glyph, count); });
+int repeatedBytes(std::string_view glyph, int count, bool repeat) {
+    return bytesOf([&](auto& sink) { writeRepeated(sink, glyph, count, repeat); });
 }
 
 int attributeKey(CellAttribute a) {
@@ -224,7 +224,8 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
                 continue;
             }
             const auto wrote = [&](int j) {
-                reach(j + 1, static_cast<std::size_t>(q), best + repeatedBytes(glyph, j - c + 1),
+                reach(j + 1, static_cast<std::size_t>(q),
+                      best + repeatedBytes(glyph, j - c + 1, abilities_.repeat),
                       {Wrote, column, static_cast<std::uint16_t>(from)});
             };
             for (int j = nextRunEnd[static_cast<std::size_t>(c)]; j < until;
@@ -277,7 +278,7 @@ void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pe
         writePenChange(sink, pen, pens_[action->pen]);
         pen = pens_[action->pen];
         writeRepeated(sink, glyphUtf8(shown.at(action->row, action->first).character),
-                      action->last - action->first + 1);
+                      action->last - action->first + 1, abilities_.repeat);
         // After the last column the terminal waits to wrap.
         cursor = after(action->row, action->last);
     }

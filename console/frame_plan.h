@@ -19,6 +19,9 @@ namespace cascadix {
 
 class FramePlanner {
   public:
+    // REP is planned only where the terminal has it.
+    void setAbilities(TerminalAbilities abilities) { abilities_ = abilities; }
+
     // Plans the bytes that write the cells of `runs` as `shown` holds them,
     // on a terminal that holds `pen` with its cursor at `cursor`, and returns
     // how many bytes the plan writes.  Rows are written top to bottom, each
@@ -60,6 +63,7 @@ class FramePlanner {
                  TerminalCursor entry);
     void followBack(std::size_t pen);
 
+    TerminalAbilities abilities_;
     // The working space, kept to spare allocations per frame.
     std::vector<PlannedRow> rows_;
     std::vector<TerminalPen> pens_;  // the pens this frame may use

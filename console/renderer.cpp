@@ -30,6 +30,11 @@ void Renderer::setInsideTmux(bool inside) {
     noticeFor_.reset();
 }
 
+void Renderer::setAbilities(TerminalAbilities abilities) {
+    abilities_ = abilities;
+    planner_.setAbilities(abilities);
+}
+
 void Renderer::invalidate() {
     shown_.invalidate();
     noticeFor_.reset();
@@ -56,10 +61,12 @@ void Renderer::clearTerminal(std::string& out) {
 // edges of a glyph on a neighbour that is not written again), and only the
 // cells that are not blank are sent.  The erase takes the pen's background,
 // so it is done in the colours most blanks need.  Beyond an 80x25 screen the
-// terminal must stay in its own colours: there it is erased in those, and
-// every cell is drawn.
+// terminal must stay in its own colours, and a terminal without back-colour
+// erase blanks in its own colours whatever the pen: there it is erased in
+// those, and every cell is drawn.
 void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& out) {
-    if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows}) {
+    if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows} ||
+        !abilities_.backColourErase) {
         clearTerminal(out);
         shown_.invalidate();
         edgeGlyphs_.fill(0);

@@ -34,6 +34,9 @@ class Renderer {
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so when the terminal is a row short.
     void setInsideTmux(bool inside);
+    // What the terminal can do: REP is sent only where it has it, and an
+    // erase's colours are relied on only where it has back-colour erase.
+    void setAbilities(TerminalAbilities abilities);
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
     // BEL bytes.  Only cells that differ from what is shown are sent (with
@@ -84,6 +87,7 @@ class Renderer {
     std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
     std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
     bool insideTmux_ = false;
+    TerminalAbilities abilities_;
 
     FramePlanner planner_;
     PlanBytes lastPlan_;

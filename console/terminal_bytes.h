@@ -85,6 +85,13 @@ struct TerminalCursor {
     ScreenPosition at{};  // for PastEnd: the row, and column 80
 };
 
+// What a terminal can do beyond the sequences every terminal here takes; both
+// on for xterm-256color.
+struct TerminalAbilities {
+    bool repeat = true;           // REP (CSI count b) repeats the last glyph
+    bool backColourErase = true;  // an erase blanks the cells in the pen's background
+};
+
 // ---- Sinks: where a writer's bytes go ------------------------------------
 
 // Appends to a string: the bytes to send.

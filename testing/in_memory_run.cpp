@@ -9,11 +9,13 @@
 
 namespace cascadix::testing {
 
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait, TerminalSize size) {
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait, TerminalSize size,
+                        TerminalAbilities abilities) {
     keysPerWait = keysPerWait == 0 ? 1 : keysPerWait;
     InMemoryRun run;
     Session session;
     Renderer renderer;
+    renderer.setAbilities(abilities);
     std::size_t next = 0;
     for (;;) {
         RenderedFrame frame;

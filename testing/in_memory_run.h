@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "size_notice.h"
+#include "terminal_bytes.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
@@ -34,10 +35,11 @@ struct InMemoryRun {
 };
 
 // Runs the program on `keys` (PC key codes), `keysPerWait` of them between
-// two frames, on a terminal of `size` (80x25 by default): the title frame
-// first, then one frame after each group of keys, none after the program has
-// ended.
+// two frames, on a terminal of `size` (80x25 by default) that can do what
+// `abilities` say: the title frame first, then one frame after each group of
+// keys, none after the program has ended.
 InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1,
-                        TerminalSize size = {TextScreen::Columns, TextScreen::Rows});
+                        TerminalSize size = {TextScreen::Columns, TextScreen::Rows},
+                        TerminalAbilities abilities = {});
 
 }  // namespace cascadix::testing

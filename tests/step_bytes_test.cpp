@@ -71,15 +71,18 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
 // sequence's cost counted apart from its writer would show here.  The whole
 // walk, one key per frame and three, at 80x25 and on a larger terminal (where
 // each new picture starts from the terminal's own colours, and the first pen
-// is sent whole).
+// is sent whole), and on a terminal without REP and back-colour erase.
 TEST(StepBytes, EveryFramesPlannedCostIsTheBytesItSends) {
     struct Run {
         std::size_t keysPerFrame;
         TerminalSize size;
+        TerminalAbilities abilities;
     };
-    for (const Run run : {Run{1, {80, 25}}, Run{3, {80, 25}}, Run{1, {100, 30}}}) {
+    const TerminalAbilities neither{.repeat = false, .backColourErase = false};
+    for (const Run run : {Run{1, {80, 25}, {}}, Run{3, {80, 25}, {}}, Run{1, {100, 30}, {}},
+                          Run{1, {80, 25}, neither}}) {
         const std::vector<RenderedFrame> frames =
-            runInMemory(wholeWalk(), run.keysPerFrame, run.size).frames;
+            runInMemory(wholeWalk(), run.keysPerFrame, run.size, run.abilities).frames;
         std::size_t planned = 0, all = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(static_cast<std::size_t>(frames[i].planned), frames[i].planSent)
@@ -89,6 +92,58 @@ TEST(StepBytes, EveryFramesPlannedCostIsTheBytesItSends) {
             all += frames[i].bytes.size();
         }
         EXPECT_GT(planned, all / 2) << "most bytes are the planned cells";
+    }
+}
+
+// CSI count b anywhere in the bytes.
+bool sendsRepeat(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        const std::size_t final = bytes.find_first_not_of("0123456789", at + 2);
+        if (final != std::string_view::npos && bytes[final] == 'b') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the terminal can do: REP only where it has it, and without back-colour
+// erase every blank written after an erase, as an emulator that erases in its
+// own colours shows, frame by frame over the whole walk.  The last case checks
+// the check: relying on back-colour erase where there is none shows blanks in
+// the terminal's own colours.
+struct AbilitiesCase {
+    const char* what;
+    TerminalAbilities abilities;  // the renderer's
+    bool backColourErase;         // the emulator's
+    bool showsModel;              // every frame shows the model
+    bool repeats;                 // REP among the bytes
+};
+constexpr AbilitiesCase AbilitiesCases[] = {
+    {"REP and bce", {.repeat = true, .backColourErase = true}, true, true, true},
+    {"no REP", {.repeat = false, .backColourErase = true}, true, true, false},
+    {"no bce", {.repeat = true, .backColourErase = false}, false, true, true},
+    {"neither", {.repeat = false, .backColourErase = false}, false, true, false},
+    {"bce relied on without it", {.repeat = true, .backColourErase = true}, false, false, true},
+};
+
+TEST(StepBytes, RepeatsAndErasesOnlyAsTheTerminalCan) {
+    for (const AbilitiesCase& test : AbilitiesCases) {
+        const std::vector<RenderedFrame> frames =
+            runInMemory(wholeWalk(), 1, {80, 25}, test.abilities).frames;
+        EmulatedTerminal terminal(TextScreen::Rows, TextScreen::Columns);
+        terminal.setBackColourErase(test.backColourErase);
+        bool shown = true, repeats = false;
+        std::size_t sent = 0;
+        for (const RenderedFrame& frame : frames) {
+            terminal.feed(frame.bytes);
+            shown = shown && firstDifference(terminal, frame.screen).empty();
+            repeats = repeats || sendsRepeat(frame.bytes);
+            sent += frame.bytes.size();
+        }
+        EXPECT_EQ(shown, test.showsModel) << test.what;
+        EXPECT_EQ(repeats, test.repeats) << test.what;
+        RecordProperty(test.what, static_cast<int>(sent));
     }
 }
 
