@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,21 @@
 #include "text_screen.h"
 
 namespace cascadix {
+
+// The bytes of `Parts` one after another, made at compile time: a sequence
+// made of others names them instead of spelling their bytes again.
+template <const std::string_view&... Parts>
+class Joined {
+    static constexpr auto Bytes = [] {
+        std::array<char, (Parts.size() + ...)> bytes{};
+        auto next = bytes.begin();
+        ((next = std::copy(Parts.begin(), Parts.end(), next)), ...);
+        return bytes;
+    }();
+
+  public:
+    static constexpr std::string_view Value{Bytes.data(), Bytes.size()};
+};
 
 // Every escape sequence the program sends, named once.  Those that carry
 // numbers are their introducer and final byte; the numbers go between.
@@ -46,9 +62,10 @@ inline constexpr char Backspace = '\b';
 inline constexpr char Bell = '\a';
 // The terminal handed back: its own colours, cleared, cursor at (1, 1) and
 // visible; in its own shape again when the underline was set.
-inline constexpr std::string_view Clear = "\x1b[0m\x1b[H\x1b[2J";
-inline constexpr std::string_view HandBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
-inline constexpr std::string_view HandBackWithShape = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h";
+inline constexpr std::string_view Clear = Joined<ResetGraphics, CursorHome, EraseDisplay>::Value;
+inline constexpr std::string_view HandBack = Joined<Clear, ShowCursor>::Value;
+inline constexpr std::string_view HandBackWithShape =
+    Joined<Clear, DefaultCursor, ShowCursor>::Value;
 // Asks for the cursor style (DECRQSS for DECSCUSR); the answer is a device
 // control string that the key decoder hands out.
 inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
