@@ -23,7 +23,7 @@ constexpr int Never = 1 << 28;  // the cost of what cannot be done
 constexpr int EntryRewrite = 6;
 
 int moveBytes(TerminalCursor from, ScreenPosition to) {
-    return bytesOf([&](auto& sink) { writeShortestMove(sink, from, to); });
+    return shortestMove(from, to).bytes;
 }
 
 int repeatedBytes(std::string_view glyph, int count, bool repeat) {

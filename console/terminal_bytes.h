@@ -141,14 +141,18 @@ class ByteCount {
         bytes_ += static_cast<int>(bytes.size()) * std::max(times, 0);
     }
     void number(int n) {  // in decimal, as ByteString writes it
-        ++bytes_;
-        for (; n >= 10; n /= 10) {
-            ++bytes_;
-        }
+        bytes_ += n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 3 + bytesOfLarge(n / 1000);
     }
     int bytes() const { return bytes_; }
 
   private:
+    static int bytesOfLarge(int n) {
+        int digits = 1;
+        for (; n >= 10; n /= 10) {
+            ++digits;
+        }
+        return digits;
+    }
     int bytes_ = 0;
 };
 
@@ -406,28 +410,34 @@ void writeMove(Sink& out, const CursorMove& move, TerminalCursor from, ScreenPos
     writeHorizontal(out, move.horizontal, move.returnFirst ? 1 : from.at.column, to.column);
 }
 
-// The shortest move; CUP where nothing else is shorter.
-inline CursorMove shortestMove(TerminalCursor from, ScreenPosition to) {
+// The shortest move, CUP where nothing else is shorter, and its bytes as
+// writeMove writes them.
+struct ShortestMove {
+    CursorMove move;
+    int bytes = 0;
+};
+inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
     using Kind = TerminalCursor::Kind;
     if (from.kind == Kind::At && from.at == to) {
         return {};
     }
-    const CursorMove absolute{.absolute = true};
+    const auto counted = [&](const CursorMove& move) {
+        return ShortestMove{move, bytesOf([&](auto& count) { writeMove(count, move, from, to); })};
+    };
+    const ShortestMove absolute = counted({.absolute = true});
     if (from.kind == Kind::Unknown) {
         return absolute;
     }
     const bool returnFirst = from.kind == Kind::PastEnd;
-    const CursorMove relative{false, returnFirst, shortestVertical(from.at.row, to.row),
-                              shortestHorizontal(returnFirst ? 1 : from.at.column, to.column)};
-    const auto bytes = [&](const CursorMove& move) {
-        return bytesOf([&](auto& count) { writeMove(count, move, from, to); });
-    };
-    return bytes(relative) < bytes(absolute) ? relative : absolute;
+    const ShortestMove relative =
+        counted({false, returnFirst, shortestVertical(from.at.row, to.row),
+                 shortestHorizontal(returnFirst ? 1 : from.at.column, to.column)});
+    return relative.bytes < absolute.bytes ? relative : absolute;
 }
 
 template <class Sink>
 void writeShortestMove(Sink& out, TerminalCursor from, ScreenPosition to) {
-    writeMove(out, shortestMove(from, to), from, to);
+    writeMove(out, shortestMove(from, to).move, from, to);
 }
 
 // ---- Glyphs ------------------------------------------------------------------
