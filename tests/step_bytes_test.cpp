@@ -113,11 +113,11 @@ bool sendsRepeat(std::string_view bytes) {
 // the check: relying on back-colour erase where there is none shows blanks in
 // the terminal's own colours.
 struct AbilitiesCase {
-    const char* what;
+    const char* what = "";
     TerminalAbilities abilities;  // the renderer's
-    bool backColourErase;         // the emulator's
-    bool showsModel;              // every frame shows the model
-    bool repeats;                 // REP among the bytes
+    bool backColourErase = true;  // the emulator's
+    bool showsModel = true;       // every frame shows the model
+    bool repeats = true;          // REP among the bytes
 };
 constexpr AbilitiesCase AbilitiesCases[] = {
     {"REP and bce", {.repeat = true, .backColourErase = true}, true, true, true},
