@@ -60,8 +60,9 @@ inline constexpr char CarriageReturn = '\r';
 inline constexpr char LineFeed = '\n';  // down one row, same column (output processing off)
 inline constexpr char Backspace = '\b';
 inline constexpr char Bell = '\a';
-// The terminal handed back: its own colours, cleared, cursor at (1, 1) and
-// visible; in its own shape again when the underline was set.
+// Cleared in the terminal's own colours, the cursor at (1, 1); and the
+// terminal handed back: cleared, the cursor visible, in its own shape again
+// when the underline was set.
 inline constexpr std::string_view Clear = Joined<ResetGraphics, CursorHome, EraseDisplay>::Value;
 inline constexpr std::string_view HandBack = Joined<Clear, ShowCursor>::Value;
 inline constexpr std::string_view HandBackWithShape =

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,7 +18,7 @@
 namespace cascadix::testing {
 namespace {
 
-constexpr long Never = 1L << 40;
+constexpr long Never = std::numeric_limits<long>::max() / 4;  // long has 32 bits on Windows
 constexpr int Rows = TextScreen::Rows;
 constexpr int Columns = TextScreen::Columns;
 constexpr int PastEnd = Columns + 1;
