@@ -44,8 +44,8 @@ class Renderer {
     // fewest bytes the planned moves, colour changes and repeats allow.
     // Where a line or block glyph gives way, the unchanged cells beside it
     // are written again too (see withOverhangs).  A model cleared since the
-    // last frame is a new picture: the terminal is erased first.  A terminal smaller than 80x25
-    // gets a short centred notice instead, once per size.
+    // last frame is a new picture: the terminal is erased first.  A terminal
+    // smaller than 80x25 gets a short centred notice instead, once per size.
     void render(const TextScreen& screen, int beeps, TerminalSize size, std::string& out);
     std::string render(const TextScreen& screen, int beeps, TerminalSize size);
 
