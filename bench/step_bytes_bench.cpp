@@ -74,8 +74,8 @@ void BM_StepBytesAgainstOptimum(benchmark::State& state) {
         frames = testing::runInMemory(keys).frames;
         benchmark::DoNotOptimize(frames.data());
     }
-    bench::ByteOptimum optimum;
-    bench::ByteOptimum optimumErasing({.eraseInRow = true});
+    testing::ByteOptimum optimum;
+    testing::ByteOptimum optimumErasing({.eraseInRow = true});
     std::vector<double> atFrame;  // the optimum's total after each frame
     std::vector<double> erasingAtFrame;
     for (std::size_t i = 0; i < frames.size(); ++i) {

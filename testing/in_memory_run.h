@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "pc_key.h"
+#include "size_notice.h"
+#include "terminal_bytes.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
@@ -21,6 +23,10 @@ struct RenderedFrame {
     // erases a terminal whose contents are not known.
     std::size_t bound = 0;
     TextScreen screen;  // what the frame shows
+    // The frame's changed cells: the bytes the renderer's plan for them was
+    // searched to cost, and the bytes it sent for them.
+    int planned = 0;
+    std::size_t planSent = 0;
 };
 
 struct InMemoryRun {
@@ -29,9 +35,5 @@ struct InMemoryRun {
     bool ended = false;  // the program ended before the keys ran out
 };
 
-// Runs the program on `keys`, `keysPerWait` of them between
-// two frames, at 80x25: the title frame first, then one frame after each
-// group of keys, none after the program has ended.
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);
 
 }  // namespace cascadix::testing
