@@ -35,5 +35,12 @@ struct InMemoryRun {
     bool ended = false;  // the program ended before the keys ran out
 };
 
+// Runs the program on `keys`, `keysPerWait` of them between two frames, on a
+// terminal of `size` (80x25 by default) that can do what `abilities` say:
+// the title frame first, then one frame after each group of keys, none after
+// the program has ended.
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1,
+                        TerminalSize size = {TextScreen::Columns, TextScreen::Rows},
+                        TerminalAbilities abilities = {});
 
 }  // namespace cascadix::testing
