@@ -339,13 +339,13 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     screen.setPosition(1, 1, true);
     frame();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
     // Handed back: the next frame repaints everything and sets the shape again.
     renderer.handedBack();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     const std::string again = frame();
     EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[2J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;

@@ -118,7 +118,7 @@ void giveScreenBack() noexcept {
         writeRaw({gStyledHandBack.data(), static_cast<std::size_t>(gStyledHandBackLength)});
         return;
     }
-    writeRaw(gCursorShapeSet != 0 ? sequence::HandBackWithShape : sequence::HandBack);
+    writeRaw(handBackSequence(gCursorShapeSet != 0));
 }
 
 // Only a window that still has the size the program asked for is shrunk: a
