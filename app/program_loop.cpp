@@ -72,6 +72,14 @@ void ProgramLoop::handleKeys() {
     }
 }
 
+int ProgramLoop::counterValue() const {
+    int value = 0;
+    for (const char digit : binaryText_.digits) {
+        value = value * 2 + (digit == '1' ? 1 : 0);
+    }
+    return value;
+}
+
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
     for (std::string key = screen_.pollKey(); !key.empty(); key = screen_.pollKey()) {
         if (const std::optional<KeyCommand> command = commandForKey(key)) {

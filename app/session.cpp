@@ -31,6 +31,13 @@ std::optional<Session::Duration> Session::untilWake() const {
     return decoder_.untilResolved();
 }
 
+std::optional<Session::Readout> Session::readout() const {
+    if (phase() != Phase::Main) {
+        return std::nullopt;
+    }
+    return Readout{loop_.counterValue(), loop_.clockCount()};
+}
+
 void Session::queueDecodedKeys() {
     for (std::string& key : decoder_.takeKeys()) {
         screen_.pushKey(std::move(key));

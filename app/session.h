@@ -17,6 +17,13 @@ namespace cascadix {
 class Session {
   public:
     using Duration = KeyDecoder::Duration;
+    using Phase = ProgramLoop::Phase;
+    // What the counter screen reads out, as numbers.
+    struct Readout {
+        int value = 0;  // the counter, 0 to 15, shown in binary, hexadecimal and decimal
+        int clockCount = 0;
+        friend constexpr bool operator==(Readout, Readout) = default;
+    };
 
     // The program starts: the title screen is drawn and waits for a key.
     Session() = default;
@@ -38,7 +45,12 @@ class Session {
     // True once the user has left the program; its exit status is 0.
     bool ended() const { return loop_.ended(); }
 
-    TextScreen& screen() { return screen_; }
+    Phase phase() const { return loop_.phase(); }
+    // The readout of the counter screen; nothing on the others.
+    std::optional<Readout> readout() const;
+    // The beeps due since they were last taken.
+    int takeBeeps() { return screen_.takeBeeps(); }
+
     const TextScreen& screen() const { return screen_; }
     const ProgramLoop& loop() const { return loop_; }
 

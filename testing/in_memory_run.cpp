@@ -18,7 +18,7 @@ InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
     std::size_t next = 0;
     for (;;) {
         RenderedFrame frame;
-        const int beeps = session.screen().takeBeeps();
+        const int beeps = session.takeBeeps();
         renderer.render(session.screen(), beeps, {TextScreen::Columns, TextScreen::Rows},
                         frame.bytes);
         if (!run.frames.empty()) {

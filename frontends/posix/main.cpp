@@ -1,9 +1,7 @@
 // Program entry on a POSIX terminal: reads the command line, checks that it
 // runs on a terminal, takes the terminal over and runs the session on it; the
 // terminal is handed back on every way out.
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 #include "program_entry.h"
 #include "session.h"
@@ -17,14 +15,11 @@ int main(int argc, char** argv) {
     if (const auto reason = Terminal::unusableReason()) {
         return refuseToRun(*reason);
     }
-    try {
+    return reportingErrors([] {
         // tmux tells the programs in its panes where its server is.
         const char* tmux = std::getenv("TMUX");
         Terminal terminal(tmux != nullptr && *tmux != '\0');
         Session session;
         return terminal.run(session);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "cascadix: %s\n", error.what());
-        return 1;
-    }
+    });
 }

@@ -1,9 +1,6 @@
 // Program entry on the Windows console: reads the command line, checks that
 // it runs on a console, takes the console over and runs the session on it;
 // the console is handed back on every way out.
-#include <cstdio>
-#include <exception>
-
 #include "program_entry.h"
 #include "session.h"
 #include "windows_console.h"
@@ -16,17 +13,13 @@ int main(int argc, char** argv) {
     if (const auto reason = WindowsConsole::unusableReason()) {
         return refuseToRun(*reason);
     }
-    int status = 0;
     bool ownWindow = false;
-    try {
+    const int status = reportingErrors([&ownWindow] {
         WindowsConsole console;
         ownWindow = console.ownsWindow();
         Session session;
-        status = console.run(session);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "cascadix: %s\n", error.what());
-        status = 1;
-    }
+        return console.run(session);
+    });
     if (ownWindow) {
         waitBeforeClosing();
     }

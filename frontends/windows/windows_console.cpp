@@ -27,7 +27,6 @@ constexpr DWORD KeyInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
 // State the hand-back steps touch from the control handler's thread.  Only
 // one WindowsConsole exists at a time.
-HandBack gHandBack;
 HANDLE gInput = INVALID_HANDLE_VALUE;
 HANDLE gOutput = INVALID_HANDLE_VALUE;
 DWORD gInputMode = 0;
@@ -40,19 +39,18 @@ LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 // the wait for them.
 std::atomic<int> gCtrlC{0};
 HANDLE gWake = nullptr;
-bool gExitHookRegistered = false;
 
 std::system_error lastError(const char* what) {
     return std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
 // Thrown from deep in a wait or a draw when the console has failed.
-struct ConsoleGone {};
+constexpr SessionOver ConsoleGone{DisplayGoneStatus};
 
 CONSOLE_SCREEN_BUFFER_INFO bufferInfo(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output, &info)) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     return info;
 }
@@ -70,8 +68,6 @@ void blankWindow(HANDLE output, const SMALL_RECT& window, WORD attribute) {
 }
 
 // --- The hand-back steps, one for each setup step ---------------------------
-
-void removeControlHandler() noexcept;
 
 void restoreInputMode() noexcept {
     SetConsoleMode(gInput, gInputMode);
@@ -129,10 +125,6 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
     return gPreviousFilter != nullptr ? gPreviousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
-extern "C" void handBackAtExit() {
-    gHandBack.run();
-}
-
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
@@ -186,10 +178,7 @@ WindowsConsole::WindowsConsole()
         gHandBack.push(removeControlHandler);
         gPreviousFilter = SetUnhandledExceptionFilter(onCrash);
         gHandBack.push(restoreExceptionFilter);
-        if (!gExitHookRegistered) {
-            std::atexit(handBackAtExit);
-            gExitHookRegistered = true;
-        }
+        handBackAtExit();
 
         if (!GetConsoleMode(input_, &gInputMode)) {
             throw lastError("GetConsoleMode");
@@ -217,7 +206,7 @@ WindowsConsole::WindowsConsole()
             throw lastError("GetConsoleCursorInfo");
         }
         gHandBack.push(giveScreenBack);
-    } catch (const ConsoleGone&) {
+    } catch (const SessionOver&) {
         gHandBack.run();
         throw std::system_error(ERROR_INVALID_HANDLE, std::system_category(),
                                 "the console cannot be read");
@@ -235,19 +224,6 @@ WindowsConsole::~WindowsConsole() {
     gHandBack.run();
 }
 
-int WindowsConsole::run(Session& session) {
-    try {
-        while (!session.ended()) {
-            show(session.screen());
-            waitAndDeliver(session);
-        }
-        soundBeeps(session.screen().takeBeeps());
-        return 0;
-    } catch (const ConsoleGone&) {
-        return ConsoleGoneStatus;
-    }
-}
-
 void WindowsConsole::readWindow() {
     const SMALL_RECT window = bufferInfo(output_).srWindow;
     const COORD origin{window.Left, window.Top};
@@ -255,8 +231,7 @@ void WindowsConsole::readWindow() {
     if (origin.X != origin_.X || origin.Y != origin_.Y || size != size_) {
         origin_ = origin;
         size_ = size;
-        shown_.invalidate();
-        noticeFor_.reset();
+        display_.invalidate();
     }
 }
 
@@ -284,32 +259,28 @@ void WindowsConsole::clearWindow(WORD attribute) {
 
 // The window is read for every frame: a console reports a change of its
 // buffer's size, but not every move or resize of the window over it.
-void WindowsConsole::show(TextScreen& screen) {
+void WindowsConsole::show(const TextScreen& screen, int beeps) {
     readWindow();
-    const int beeps = screen.takeBeeps();
-    if (!size_.fitsScreen()) {
-        if (noticeFor_ != size_) {
-            drawNotice();
-        }
-        noticeFor_ = size_;
-        shown_.invalidate();
-    } else {
-        noticeFor_.reset();
-        if (!shown_.valid()) {
-            clearWindow(consoleAttribute(Normal));
-        }
-        drawRuns(shown_.update(screen));
-        placeCursor(screen);
+    const FrameUpdate& update = display_.frame(screen, beeps, size_);
+    if (update.showNotice) {
+        drawNotice(update.notice);
     }
-    soundBeeps(beeps);
+    if (update.screenShown) {
+        if (update.erase != FrameUpdate::Erase::None) {
+            clearWindow(consoleAttribute(update.erase == FrameUpdate::Erase::ToBlank ? update.blank
+                                                                                     : Normal));
+        }
+        drawRuns(update.runs);
+        placeCursor(update);
+    }
+    soundBeeps(update.beeps);
 }
 
-void WindowsConsole::drawNotice() {
+void WindowsConsole::drawNotice(std::span<const NoticeLine> notice) {
     clearWindow(consoleAttribute(Normal));
     const CONSOLE_CURSOR_INFO hidden{UnderlineCursorSize, FALSE};
     SetConsoleCursorInfo(output_, &hidden);
-    cursorShown_ = false;
-    for (const NoticeLine& line : sizeNotice(size_)) {
+    for (const NoticeLine& line : notice) {
         const std::wstring text(line.text.begin(), line.text.end());  // ASCII
         DWORD written = 0;
         const COORD at{static_cast<SHORT>(origin_.X + line.column - 1),
@@ -324,7 +295,7 @@ void WindowsConsole::drawRuns(std::span<const ChangedRun> runs) {
         const int width = run.last - run.first + 1;
         cells_.resize(static_cast<std::size_t>(width));
         for (int c = run.first; c <= run.last; ++c) {
-            const ShownCell& cell = shown_.at(run.row, c);
+            const ShownCell& cell = display_.shown().at(run.row, c);
             CHAR_INFO& out = cells_[static_cast<std::size_t>(c - run.first)];
             out.Char.UnicodeChar = consoleCharacter(cell.character);
             out.Attributes = consoleAttribute(cell.attribute);
@@ -335,22 +306,20 @@ void WindowsConsole::drawRuns(std::span<const ChangedRun> runs) {
                           static_cast<SHORT>(origin_.Y + run.row - 1)};
         if (!WriteConsoleOutputW(output_, cells_.data(), {static_cast<SHORT>(width), 1}, {0, 0},
                                  &region)) {
-            throw ConsoleGone{};
+            throw ConsoleGone;
         }
     }
 }
 
-void WindowsConsole::placeCursor(const TextScreen& screen) {
-    const bool visible = screen.cursorVisible();
-    if (visible) {
-        const ScreenPosition at = screen.cursorPosition();
+void WindowsConsole::placeCursor(const FrameUpdate& update) {
+    if (update.cursorVisible) {
+        const ScreenPosition at = update.cursorAt;
         SetConsoleCursorPosition(output_, {static_cast<SHORT>(origin_.X + at.column - 1),
                                            static_cast<SHORT>(origin_.Y + at.row - 1)});
     }
-    if (cursorShown_ != visible) {
-        const CONSOLE_CURSOR_INFO info{UnderlineCursorSize, visible ? TRUE : FALSE};
+    if (update.sendVisibility) {
+        const CONSOLE_CURSOR_INFO info{UnderlineCursorSize, update.cursorVisible ? TRUE : FALSE};
         SetConsoleCursorInfo(output_, &info);
-        cursorShown_ = visible;
     }
 }
 
@@ -362,17 +331,17 @@ void WindowsConsole::soundBeeps(int beeps) {
     }
 }
 
-void WindowsConsole::waitAndDeliver(Session& session) {
+void WindowsConsole::deliver(Session& session) {
     const HANDLE handles[2] = {input_, gWake};
     if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     for (int n = gCtrlC.exchange(0); n > 0 && !session.ended(); --n) {
         session.receiveKey("\x03");
     }
     DWORD available = 0;
     if (!GetNumberOfConsoleInputEvents(input_, &available)) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     if (available == 0) {
         return;
@@ -380,7 +349,7 @@ void WindowsConsole::waitAndDeliver(Session& session) {
     records_.resize(std::min<DWORD>(available, 256));
     DWORD read = 0;
     if (!ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &read)) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
         // A resize has woken the wait; the next frame reads the new window.

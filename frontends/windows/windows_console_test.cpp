@@ -239,5 +239,85 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     EXPECT_TRUE(titleAgain);
 }
 
+// A line or block glyph's anti-aliased edge may lie on the cells beside it,
+// and the console repaints only the cells it is given.  Between two frames
+// the cells beside the glyph are overwritten behind the program's back with
+// '#', standing for such marks; then a frame changes the glyph's cell.  The
+// console, read back cell by cell, must show each neighbour as the model has
+// it again exactly where the glyph gave way to another character, and keep
+// the '#' where nothing needed it written.
+TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
+    struct Case {
+        const char* what;
+        int column;               // of the glyph, on row 6
+        const char* before;       // at the glyph's column
+        const char* now;          // what the cell shows then
+        CellAttribute attribute;  // of the cell then
+        bool leftAgain;           // the cell at column - 1 is painted again
+        bool rightAgain;          // and the one at column + 1
+    };
+    const Case cases[] = {
+        {"a line gives way to a letter", 10, "─", "x", Normal, true, true},
+        {"a block gives way to a blank", 40, "█", " ", Normal, true, true},
+        {"a line gives way to another line", 20, "─", "│", Normal, true, true},
+        {"a block in the last column", 80, "█", "x", Normal, true, false},
+        {"the same line in other colours", 30, "─", "─", Reverse, false, false},
+        {"a letter gives way to a letter", 50, "a", "b", Normal, false, false},
+    };
+    WindowsConsole console;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextScreen screen;
+        screen.setAttribute(Normal);
+        screen.clearScreen();
+        screen.setPosition(6, c.column - 1, false);
+        screen.writeText("a");
+        screen.setPosition(6, c.column, false);
+        screen.writeText(c.before);
+        if (c.column < TextScreen::Columns) {
+            screen.writeText("b");
+        }
+        console.show(screen, 0);
+
+        // The marks: written straight to the console, not to the model.
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(out_, &info);
+        for (const int column : {c.column - 1, c.column + 1}) {
+            if (column <= TextScreen::Columns) {
+                DWORD written = 0;
+                const COORD at{static_cast<SHORT>(info.srWindow.Left + column - 1),
+                               static_cast<SHORT>(info.srWindow.Top + 6 - 1)};
+                WriteConsoleOutputCharacterW(out_, L"#", 1, at, &written);
+                ASSERT_EQ(written, 1u);
+            }
+        }
+
+        screen.setPosition(6, c.column, false);
+        screen.setAttribute(c.attribute);
+        screen.writeText(c.now);
+        console.show(screen, 0);
+
+        const TextScreen now = shown();
+        const std::string expected = std::string(c.leftAgain ? "a" : "#") + "?" +
+                                     (c.column == TextScreen::Columns ? ""
+                                      : c.rightAgain                  ? "b"
+                                                                      : "#");
+        std::string seen = textAt(now, 6, c.column - 1, std::min(c.column + 1, 80));
+        seen[1] = '?';  // the glyph's own cell, checked below
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(now.cell(6, c.column).character, screen.cell(6, c.column).character);
+        EXPECT_EQ(now.cell(6, c.column).attribute, c.attribute);
+        // Every other cell is as the model has it.
+        for (int r = 1; r <= TextScreen::Rows; ++r) {
+            for (int col = 1; col <= TextScreen::Columns; ++col) {
+                if (r == 6 && col >= c.column - 1 && col <= c.column + 1) {
+                    continue;
+                }
+                ASSERT_EQ(now.cell(r, col), screen.cell(r, col)) << r << "," << col;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cascadix
