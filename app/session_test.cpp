@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace cascadix {
 namespace {
@@ -63,6 +65,46 @@ TEST(Session, WholeKeysNeedNoDelayAndKeysAfterTheEndAreIgnored) {
     EXPECT_EQ(session.screen().position(), (ScreenPosition{1, 1}));
     for (const Cell& cell : session.screen().cells()) {
         ASSERT_EQ(cell, (Cell{' ', Normal}));
+    }
+}
+
+// What the front ends read besides the cells, through a run: the phase, the
+// readout as numbers (as the golden screens of steps 10, 9 backward, 37 and
+// 62 show it) and the beeps, each taken once.
+TEST(Session, PhaseReadoutAndBeepsThroughARun) {
+    using Phase = Session::Phase;
+    using Readout = Session::Readout;
+    struct Case {
+        const char* what;
+        std::string key;
+        int times;
+        Phase phase;
+        std::optional<Readout> readout;
+        int beeps;
+    };
+    const std::string right("\0\x4d", 2);
+    const std::string left("\0\x4b", 2);
+    const Case cases[] = {
+        {"the title", "", 0, Phase::Title, std::nullopt, 0},
+        {"any key: step 0", "x", 1, Phase::Main, Readout{0, 0}, 0},
+        {"step 10", right, 10, Phase::Main, Readout{3, 3}, 0},
+        {"step 9, backward", left, 1, Phase::Main, Readout{2, 3}, 0},
+        {"step 37", " ", 28, Phase::Main, Readout{8, 10}, 0},
+        {"step 62", " ", 25, Phase::Main, Readout{0, 16}, 0},
+        {"two refused keys", "q", 2, Phase::Main, Readout{0, 16}, 2},
+        {"Esc: the title", "\x1b", 1, Phase::Title, std::nullopt, 0},
+        {"Esc again: ended", "\x1b", 1, Phase::Ended, std::nullopt, 0},
+    };
+    Session session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.times; ++i) {
+            session.receiveKey(c.key);
+        }
+        EXPECT_EQ(session.phase(), c.phase);
+        EXPECT_EQ(session.readout(), c.readout);
+        EXPECT_EQ(session.takeBeeps(), c.beeps);
+        EXPECT_EQ(session.takeBeeps(), 0) << "taken once";
     }
 }
 
