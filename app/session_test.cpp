@@ -75,12 +75,12 @@ TEST(Session, PhaseReadoutAndBeepsThroughARun) {
     using Phase = Session::Phase;
     using Readout = Session::Readout;
     struct Case {
-        const char* what;
+        const char* what = "";
         std::string key;
-        int times;
-        Phase phase;
+        int times = 0;
+        Phase phase = Phase::Title;
         std::optional<Readout> readout;
-        int beeps;
+        int beeps = 0;
     };
     const std::string right("\0\x4d", 2);
     const std::string left("\0\x4b", 2);

@@ -15,6 +15,10 @@ namespace {
 using Erase = FrameUpdate::Erase;
 
 constexpr TerminalSize Fits{80, 25};
+constexpr TerminalSize RowShort{80, 24};
+constexpr TerminalSize Small{60, 20};
+constexpr TerminalSize Tiny{40, 10};
+constexpr TerminalSize Large{100, 30};
 
 void put(TextScreen& screen, int row, int column, std::string_view text,
          CellAttribute attribute = Normal) {
@@ -29,74 +33,39 @@ enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, Handed
 
 TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
     struct Step {
-        const char* what;
-        Before before;
+        const char* what = "";
+        Before before = Before::Nothing;
         TerminalSize size;
-        bool notice;       // the notice is shown
-        bool screenShown;  // the screen is painted
-        Erase erase;
+        bool notice = false;       // the notice is shown
+        bool screenShown = false;  // the screen is painted
+        Erase erase = Erase::None;
         CellAttribute blank;  // for Erase::ToBlank
-        bool sendVisibility;
-        int runs;  // changed runs painted
+        bool sendVisibility = false;
+        int runs = 0;  // changed runs painted
     };
     const Step steps[] = {
         {"first frame: an erase, every row known blank", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
         {"nothing changed", Before::Nothing, Fits, false, true, Erase::None, Normal, false, 0},
         {"the cursor shows", Before::ShowCursor, Fits, false, true, Erase::None, Normal, true, 0},
-        {"a row short: the notice",
-         Before::Nothing,
-         {80, 24},
-         true,
-         false,
-         Erase::None,
-         Normal,
-         false,
-         0},
-        {"the same size: nothing again",
-         Before::Nothing,
-         {80, 24},
-         false,
-         false,
-         Erase::None,
-         Normal,
-         false,
-         0},
-        {"another small size: the notice again",
-         Before::Nothing,
-         {60, 20},
-         true,
-         false,
-         Erase::None,
-         Normal,
-         false,
-         0},
+        {"a row short: the notice", Before::Nothing, RowShort, true, false, Erase::None, Normal,
+         false, 0},
+        {"the same size: nothing again", Before::Nothing, RowShort, false, false, Erase::None,
+         Normal, false, 0},
+        {"another small size: the notice again", Before::Nothing, Small, true, false, Erase::None,
+         Normal, false, 0},
         {"large enough: all again, the cursor sent", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
         {"a new picture in reverse video, the cursor hidden", Before::ClearReverse, Fits, false,
          true, Erase::ToBlank, Reverse, true, 1},
         {"invalidated: erased again, the cursor sent", Before::Invalidate, Fits, false, true,
          Erase::ToBlank, Reverse, true, 1},
-        {"a new picture on a larger display: cleared, every row",
-         Before::Clear,
-         {100, 30},
-         false,
-         true,
-         Erase::Clear,
-         Normal,
-         false,
-         25},
+        {"a new picture on a larger display: cleared, every row", Before::Clear, Large, false, true,
+         Erase::Clear, Normal, false, 25},
         {"handed back: the cursor hidden is sent", Before::HandedBack, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
-        {"the notice hides the cursor",
-         Before::ShowCursor,
-         {40, 10},
-         true,
-         false,
-         Erase::None,
-         Normal,
-         false,
-         0},
+        {"the notice hides the cursor", Before::ShowCursor, Tiny, true, false, Erase::None, Normal,
+         false, 0},
         {"back: the cursor's visibility is sent", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
     };
@@ -160,18 +129,18 @@ TEST(Display, TheNoticeInsideTmuxNamesItsStatusLine) {
         return false;
     };
     Display display;
-    EXPECT_FALSE(mentionsTmux(display.frame(screen, 0, {80, 24})));
+    EXPECT_FALSE(mentionsTmux(display.frame(screen, 0, RowShort)));
     display.setInsideTmux(true);
-    EXPECT_TRUE(mentionsTmux(display.frame(screen, 0, {80, 24}))) << "shown again at once";
+    EXPECT_TRUE(mentionsTmux(display.frame(screen, 0, RowShort))) << "shown again at once";
 }
 
 // Row 6 before and after, the runs the update paints.
 TEST(Display, CellsBesideAGlyphThatGivesWayArePaintedAgain) {
     struct Case {
-        const char* what;
-        int column;
+        const char* what = "";
+        int column = 1;
         std::string_view before;
-        int changedAt;
+        int changedAt = 1;
         std::string_view now;
         CellAttribute attribute;
         std::vector<ChangedRun> runs;

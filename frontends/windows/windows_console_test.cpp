@@ -248,13 +248,13 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
 // the '#' where nothing needed it written.
 TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
     struct Case {
-        const char* what;
-        int column;               // of the glyph, on row 6
-        const char* before;       // at the glyph's column
-        const char* now;          // what the cell shows then
+        const char* what = "";
+        int column = 1;           // of the glyph, on row 6
+        const char* before = "";  // at the glyph's column
+        const char* now = "";     // what the cell shows then
         CellAttribute attribute;  // of the cell then
-        bool leftAgain;           // the cell at column - 1 is painted again
-        bool rightAgain;          // and the one at column + 1
+        bool leftAgain = false;   // the cell at column - 1 is painted again
+        bool rightAgain = false;  // and the one at column + 1
     };
     const Case cases[] = {
         {"a line gives way to a letter", 10, "─", "x", Normal, true, true},
