@@ -15,8 +15,18 @@ void Session::receiveKey(std::string_view key) {
     if (key.empty()) {
         return;
     }
+    if (screenUnseen_) {
+        takeUnseen(key);
+        return;
+    }
     screen_.pushKey(std::string(key));
     loop_.handleKeys();
+}
+
+void Session::takeUnseen(std::string_view key) {
+    if (commandForKey(key) == KeyCommand::StopCount) {  // Esc
+        left_ = true;
+    }
 }
 
 void Session::elapse(Duration silence) {
@@ -40,7 +50,11 @@ std::optional<Session::Readout> Session::readout() const {
 
 void Session::queueDecodedKeys() {
     for (std::string& key : decoder_.takeKeys()) {
-        screen_.pushKey(std::move(key));
+        if (screenUnseen_) {
+            takeUnseen(key);
+        } else {
+            screen_.pushKey(std::move(key));
+        }
     }
     loop_.handleKeys();
 }

@@ -42,10 +42,16 @@ class Session {
     // strings, see KeyDecoder::takeDeviceStrings); never keys.
     std::vector<std::string> takeDeviceStrings() { return decoder_.takeDeviceStrings(); }
 
-    // True once the user has left the program; its exit status is 0.
-    bool ended() const { return loop_.ended(); }
+    // While the display cannot show the screen (it shows the too-small
+    // notice instead), keys must not act on what the user cannot see: Esc
+    // leaves the program, so that a user who cannot see it can still leave
+    // it, and every other key is dropped.
+    void setScreenUnseen(bool unseen) { screenUnseen_ = unseen; }
 
-    Phase phase() const { return loop_.phase(); }
+    // True once the user has left the program; its exit status is 0.
+    bool ended() const { return left_ || loop_.ended(); }
+
+    Phase phase() const { return left_ ? Phase::Ended : loop_.phase(); }
     // The readout of the counter screen; nothing on the others.
     std::optional<Readout> readout() const;
     // The beeps due since they were last taken.
@@ -56,10 +62,14 @@ class Session {
 
   private:
     void queueDecodedKeys();
+    // A key while the screen is unseen: only Esc does anything.
+    void takeUnseen(std::string_view key);
 
     TextScreen screen_;
     KeyDecoder decoder_;
     ProgramLoop loop_{screen_};
+    bool screenUnseen_ = false;
+    bool left_ = false;  // by Esc while the screen was unseen
 };
 
 }  // namespace cascadix

@@ -108,5 +108,29 @@ TEST(Session, PhaseReadoutAndBeepsThroughARun) {
     }
 }
 
+// While the screen is unseen, keys reach no screen: whole keys and decoded
+// bytes alike are dropped, an Alt key that starts with ESC too; a lone Esc,
+// once its silence has passed, leaves the program.  Seen again, keys act.
+TEST(Session, KeysWhileTheScreenIsUnseenAreDroppedButEscLeaves) {
+    Session session;
+    session.receiveKey("x");  // the main screen, step 0
+    session.setScreenUnseen(true);
+    session.receiveKey(" ");
+    session.receiveKey(std::string("\0\x4d", 2));
+    session.receiveBytes("q \x7f\x1b[C\x1b]");
+    EXPECT_EQ(session.loop().stepIndex(), 0);
+    EXPECT_EQ(session.takeBeeps(), 0);
+    session.setScreenUnseen(false);
+    session.receiveKey(" ");
+    EXPECT_EQ(session.loop().stepIndex(), 1) << "seen again, keys act";
+    session.setScreenUnseen(true);
+    session.receiveBytes("\x1b");
+    EXPECT_FALSE(session.ended()) << "ESC alone is not Esc yet";
+    session.elapse(KeyDecoder::EscapeDelay);
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.phase(), Session::Phase::Ended);
+    EXPECT_EQ(session.readout(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace cascadix

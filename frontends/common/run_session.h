@@ -28,22 +28,30 @@ concept ShownProgram = requires(Program& p, const Program& shown) {
 };
 
 // A display for such a program: it shows a frame of the screen with its
-// beeps, waits and delivers to the program what arrived, and sounds the
-// beeps that are left when the program ends.
+// beeps (or the too-small notice instead), waits and delivers to the program
+// what arrived, and sounds the beeps that are left when the program ends.
+// A display that takes a new size shows it before it delivers more keys.
 template <class Display, class Program>
-concept DisplayFor = requires(Display& d, Program& p, const TextScreen& screen, int beeps) {
+concept DisplayFor = requires(Display& d, const Display& shown, Program& p,
+                              const TextScreen& screen, int beeps) {
     d.show(screen, beeps);
+    { shown.showingNotice() } -> std::same_as<bool>;
     d.deliver(p);
     d.soundBeeps(beeps);
 };
 
 // Runs `program` on `display` until it ends (status 0, the beeps still due
-// sounded) or the display ends the session (its SessionOver status).
+// sounded) or the display ends the session (its SessionOver status).  While
+// the display shows the notice, the keys delivered are told that the screen
+// is unseen (see Session::setScreenUnseen), where the program can be told.
 template <ShownProgram Program, DisplayFor<Program> Display>
 int runSession(Display& display, Program& program) {
     try {
         while (!program.ended()) {
             display.show(program.screen(), program.takeBeeps());
+            if constexpr (requires { program.setScreenUnseen(true); }) {
+                program.setScreenUnseen(display.showingNotice());
+            }
             display.deliver(program);
         }
         display.soundBeeps(program.takeBeeps());

@@ -412,26 +412,31 @@ void Terminal::throwIfTerminated() const {
     }
 }
 
-void Terminal::handleSignals() {
+bool Terminal::handleSignals() {
     collectSignals();
     throwIfTerminated();
+    bool repainted = false;
     if (stopRequested_) {
         stopRequested_ = false;
         suspend();
         collectSignals();  // the SIGCONT that woke us is already dealt with
         throwIfTerminated();
         continued_ = false;
+        repainted = true;
     }
     if (continued_) {
         // Stopped by someone else (SIGSTOP): the shell may have reset the modes.
         continued_ = false;
         applyRawMode();
         repaintAll();
+        repainted = true;
     }
     if (resized_) {
         resized_ = false;
         repaintAll();
+        repainted = true;
     }
+    return repainted;
 }
 
 // The screen and the modes are handed back while the program is stopped, and
@@ -485,8 +490,11 @@ Terminal::Input Terminal::wait(std::optional<Duration> untilWake) {
         const short input = ready > 0 ? fds[0].revents : short{0};
 
         const bool signalled = (ready > 0 && fds[1].revents != 0) || collected;
-        if (signalled) {
-            handleSignals();
+        // What the window shows now is drawn before any more keys are taken:
+        // a key acts on the screen, or is dropped at the notice, as the
+        // user sees it.
+        if (signalled && handleSignals()) {
+            return {};
         }
         if ((input & POLLIN) != 0) {
             const std::string_view bytes = readInput(input);

@@ -72,6 +72,7 @@ class Terminal {
     // The display's part of the run (see runSession).  One write: the
     // changes of the screen and `beeps` BEL bytes.
     void show(const TextScreen& screen, int beeps);
+    bool showingNotice() const { return renderer_.showingNotice(); }
     // Waits, then pushes in the bytes that arrived or the silence that passed.
     template <TerminalProgram Program>
     void deliver(Program& program);
@@ -91,7 +92,9 @@ class Terminal {
     Input wait(std::optional<Duration> untilWake);
 
     std::string_view readInput(short events);
-    void handleSignals();
+    // Acts on the signals collected; true when the screen must be shown
+    // again (a resize, a resume).
+    bool handleSignals();
     void collectSignals();
     void throwIfTerminated() const;
     void suspend();

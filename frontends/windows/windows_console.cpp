@@ -347,12 +347,25 @@ void WindowsConsole::deliver(Session& session) {
         return;
     }
     records_.resize(std::min<DWORD>(available, 256));
+    DWORD peeked = 0;
+    if (!PeekConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &peeked)) {
+        throw ConsoleGone;
+    }
+    // A resize ends the delivery: the next frame reads the new window and
+    // shows it before the keys after the resize are taken, so that they act
+    // on the screen (or are dropped at the notice) as the user sees it.
+    DWORD take = peeked;
+    for (DWORD i = 0; i < peeked; ++i) {
+        if (interpretInput(records_[i]).kind == InputKind::Resize) {
+            take = i + 1;
+            break;
+        }
+    }
     DWORD read = 0;
-    if (!ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &read)) {
+    if (!ReadConsoleInputW(input_, records_.data(), take, &read)) {
         throw ConsoleGone;
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
-        // A resize has woken the wait; the next frame reads the new window.
         const ConsoleInput in = interpretInput(records_[i]);
         for (int n = 0; in.kind == InputKind::Key && n < in.count && !session.ended(); ++n) {
             session.receiveKey(in.key);

@@ -65,6 +65,7 @@ class WindowsConsole {
     // The display's part of the run (see runSession): paints the display's
     // update for `screen` as cells, and sounds `beeps`.
     void show(const TextScreen& screen, int beeps);
+    bool showingNotice() const { return display_.showingNotice(); }
     // Blocks until input or a relayed Ctrl+C arrives and pushes the keys in.
     void deliver(Session& session);
     void soundBeeps(int beeps);

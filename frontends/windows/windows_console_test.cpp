@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,19 @@ class OnConsole : public ::testing::Test {
         return screen;
     }
 
+    // Polls `ready` for up to five seconds, for a program running on
+    // another thread.
+    template <class Ready>
+    static bool waitUntil(const Ready& ready) {
+        for (int i = 0; i < 500 && !ready(); ++i) {
+            Sleep(10);
+        }
+        return ready();
+    }
+
+    // The event a console sends when its window changes size.
+    static constexpr INPUT_RECORD resized{WINDOW_BUFFER_SIZE_EVENT, {}};
+
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
     ConsoleState found_;
@@ -202,14 +216,6 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     const auto title = screen_dump::readGoldenScreen("title_screen.txt");
     ASSERT_TRUE(title.has_value());
     const std::string titleDump = screen_dump::dumpScreen(*title);
-    const auto waitUntil = [](const auto& ready) {
-        for (int i = 0; i < 500 && !ready(); ++i) {
-            Sleep(10);
-        }
-        return ready();
-    };
-    INPUT_RECORD resized{};
-    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
 
     WindowsConsole console;
     bool titleFirst = false;
@@ -237,6 +243,61 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     EXPECT_TRUE(titleFirst);
     EXPECT_TRUE(notice);
     EXPECT_TRUE(titleAgain);
+}
+
+// Keys typed while the notice hides the screen act on nothing: Spaces and a
+// refused key at the notice leave the title as it was once the window is
+// large enough again; at the notice once more, Esc after another key leaves
+// the program, as on a terminal.
+TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
+    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
+    ASSERT_TRUE(title.has_value());
+    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const SMALL_RECT small{0, 0, 59, 19};
+    const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+    const auto showsNotice = [&] { return textAt(shown(), 10, 22, 39) == "Terminal too small"; };
+    const auto allRead = [&] {
+        DWORD waiting = 1;
+        return GetNumberOfConsoleInputEvents(in_, &waiting) && waiting == 0;
+    };
+
+    SetConsoleWindowInfo(out_, TRUE, &small);
+    WindowsConsole console;
+    bool notice = false;
+    bool titleAgain = false;
+    bool noticeAgain = false;
+    bool leftAtOnce = false;
+    std::atomic<bool> returned{false};
+    std::thread user([&] {
+        notice = waitUntil(showsNotice);
+        type({key(VK_SPACE, L' '), key(VK_SPACE, L' '), key(VK_SPACE, L' '), key('Q', L'q')});
+        waitUntil(allRead);
+        SetConsoleWindowInfo(out_, TRUE, &whole);
+        type({resized});
+        titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        SetConsoleWindowInfo(out_, TRUE, &small);
+        type({resized});
+        noticeAgain = waitUntil(showsNotice);
+        type({key('X', L'x'), key(VK_ESCAPE, 0)});
+        leftAtOnce = waitUntil([&] { return returned.load(); });
+        if (!leftAtOnce) {
+            type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});  // so that the test ends
+        }
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    returned = true;
+    user.join();
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(titleAgain) << "the title as it was";
+    EXPECT_TRUE(noticeAgain);
+    EXPECT_TRUE(leftAtOnce) << "Esc at the notice left the program";
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.screen().beepCount(), 0);
+    EXPECT_EQ(
+        screen_dump::describeDifferences(titleDump, screen_dump::dumpScreen(session.screen())), "")
+        << "no key acted";
+    SetConsoleWindowInfo(out_, TRUE, &whole);
 }
 
 // A line or block glyph's anti-aliased edge may lie on the cells beside it,
