@@ -36,7 +36,7 @@ struct WebProgram {
     std::vector<std::int32_t> runs;
     std::array<std::uint8_t, TextScreen::CellCount * CellFields> cells{};
     int cursor = -1;  // as the last frame left it
-    int beeps = 0;    // of the last frame, until taken
+    int beeps = 0;    // of the frames since they were last taken
     std::string announcement;
     // The last screen exported, kept until the next export.
     std::string exported;
