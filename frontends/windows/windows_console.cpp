@@ -266,11 +266,20 @@ void WindowsConsole::show(const TextScreen& screen, int beeps) {
         drawNotice(update.notice);
     }
     if (update.screenShown) {
-        if (update.erase != FrameUpdate::Erase::None) {
-            clearWindow(consoleAttribute(update.erase == FrameUpdate::Erase::ToBlank ? update.blank
-                                                                                     : Normal));
+        if (update.erase == FrameUpdate::Erase::None) {
+            drawRuns(update.runs);
+        } else {
+            // Cells cost the console the same blank or not: a new picture is
+            // written whole, row by row, with no blank window shown between
+            // the two pictures.  Beyond the screen the window is blanked.
+            if (update.erase == FrameUpdate::Erase::Clear) {
+                clearWindow(consoleAttribute(Normal));
+            }
+            for (int row = 1; row <= TextScreen::Rows; ++row) {
+                const ChangedRun whole{row, 1, TextScreen::Columns};
+                drawRuns({&whole, 1});
+            }
         }
-        drawRuns(update.runs);
         placeCursor(update);
     }
     soundBeeps(update.beeps);
