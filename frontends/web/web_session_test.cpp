@@ -65,6 +65,7 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         for (int i = 0; i < c.times; ++i) {
             cascadixKey(c.code, c.scanCode);
         }
+        cascadixFrame();
         EXPECT_EQ(cascadixState(), c.state) << c.what;
         EXPECT_EQ(cascadixCursor(), c.cursor) << c.what;
         EXPECT_EQ(cascadixStep(), c.step) << c.what;
@@ -100,8 +101,9 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_LT(stepRuns, 25);
 
     keys('q', 2);
-    EXPECT_EQ(cascadixTakeBeeps(), 2);
     EXPECT_EQ(cascadixFrame(), 0);
+    EXPECT_EQ(cascadixTakeBeeps(), 2);
+    EXPECT_EQ(cascadixTakeBeeps(), 0) << "taken once";
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
 }
