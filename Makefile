@@ -147,7 +147,8 @@ fuzz:
 # Mutation testing, not part of `make test` (doc/MUTANTS.md): tools/mutants/run
 # for the C++ sources, Stryker for the page's script.  FILES cuts it to some
 # files (shell patterns; page.js alone leaves the C++ out, and C++ files alone
-# the page), SAMPLE to that many C++ mutants drawn with SEED.
+# the page), SAMPLE to that many C++ mutants drawn with SEED, PAGE_LINES
+# (first-last) to those lines of page.js.
 MUTANTS_CXX  := $(if $(FILES),$(filter-out %.js,$(FILES)),all)
 MUTANTS_PAGE := $(if $(FILES),$(filter %.js,$(FILES)),all)
 mutants: test-deps $(if $(MUTANTS_PAGE),web)
@@ -155,7 +156,7 @@ mutants: test-deps $(if $(MUTANTS_PAGE),web)
 	$(if $(MUTANTS_CXX),./tools/mutants/run $(if $(filter-out all,$(MUTANTS_CXX)),--files $(MUTANTS_CXX)) \
 	  $(if $(SAMPLE),--sample $(SAMPLE)) $(if $(SEED),--seed $(SEED)))
 	$(if $(MUTANTS_PAGE),CASCADIX_WEB_BUILD=$(abspath $(WEB_DIR)) npx --no-install stryker run \
-	  tools/mutants/stryker.config.mjs)
+	  tools/mutants/stryker.config.mjs $(if $(PAGE_LINES),--mutate frontends/web/page.js:$(PAGE_LINES)))
 
 # The benchmarks against their targets, in a release build with the tests'
 # helpers.
