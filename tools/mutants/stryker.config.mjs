@@ -13,7 +13,7 @@ export default {
   ignorePatterns: ['/*', '!/frontends', '/frontends/*', '!/frontends/web', '!/tests', '/tests/*',
     '!/tests/web', '!/testing', '/testing/*', '!/testing/golden', '!/tools', '/tools/*',
     '!/tools/mutants', '!/package.json'],
-  reporters: ['clear-text', 'html', 'json'],
+  reporters: ['clear-text', 'progress', 'html', 'json'],
   htmlReporter: { fileName: 'build-mutants/page/report.html' },
   jsonReporter: { fileName: 'build-mutants/page/report.json' },
   clearTextReporter: { allowColor: false, logTests: false },
