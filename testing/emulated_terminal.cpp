@@ -22,9 +22,8 @@ int bell(void* user) {
     return 1;
 }
 
-const VTermScreenCallbacks KCallbacks = {
-    nullptr, nullptr, nullptr, settermprop, bell, nullptr, nullptr, nullptr,
-};
+// Named, so that the members a newer libvterm adds (sb_clear) start empty too.
+const VTermScreenCallbacks KCallbacks = {.settermprop = settermprop, .bell = bell};
 
 int colourOf(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
