@@ -35,7 +35,8 @@ TEST_WINDOWS := $(if $(SKIP_WINDOWS),,windows)
 # and its certificate store.  Under the build tree, not in /tmp or the home
 # folder, and made anew by each `make test`.
 TEST_HOME := $(CURDIR)/$(BUILD_DIR)/test-home
-TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ HOME=$(TEST_HOME) \
+TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$(TEST_HOME)/tmp \
+  HOME=$(TEST_HOME) \
   XDG_CACHE_HOME=$(TEST_HOME)/cache XDG_CONFIG_HOME=$(TEST_HOME)/config \
   XDG_DATA_HOME=$(TEST_HOME)/data XDG_RUNTIME_DIR=$(TEST_HOME)/runtime
 ifeq ($(WERROR),1)
