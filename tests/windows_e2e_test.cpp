@@ -5,7 +5,6 @@
 // exit status, the screen left behind and the terminal's modes after it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,17 +30,13 @@ constexpr MatchOptions WineConsole{
     .cursorShape = false, .normalInDefaultColours = true, .bells = false};
 
 // Wine's console writes to its terminal in the locale's encoding, so the
-// terminal gets a UTF-8 one.  Wine looks for its server in a folder under
-// TMPDIR: the test run's own (make test keeps it in the build tree), where
-// the wine fixture started it.
-const std::vector<std::string> WineEnvironment = {
-    "LANG=C.UTF-8",
-    "TERM=xterm-256color",
-    "PATH=/usr/bin:/bin",
-    std::string("HOME=") + WINE_HOME,
-    std::string("WINEPREFIX=") + WINE_PREFIX,
-    "WINEDEBUG=-all",
-    std::string("TMPDIR=") + (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp")};
+// terminal gets a UTF-8 one.
+const std::vector<std::string> WineEnvironment = {"LANG=C.UTF-8",
+                                                  "TERM=xterm-256color",
+                                                  "PATH=/usr/bin:/bin",
+                                                  std::string("HOME=") + WINE_HOME,
+                                                  std::string("WINEPREFIX=") + WINE_PREFIX,
+                                                  "WINEDEBUG=-all"};
 
 SpawnOptions wineOptions() {
     SpawnOptions options;
