@@ -54,7 +54,7 @@ build:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build-deps
-	$(MAKE) build $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
+	@$(MAKE) --no-print-directory build $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
 	  CMAKE_FLAGS="$(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF")
 	./$(BUILD_DIR)/cascadix
 
@@ -63,7 +63,7 @@ run: build-deps
 # the Windows program's own under wine, and the page's; each group whatever
 # the others gave, and a line for each at the end.
 test: test-deps
-	$(MAKE) build CMAKE_FLAGS="$(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) -DCASCADIX_WINDOWS_EXE=$(if $(TEST_WINDOWS),$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) -DCASCADIX_WINDOWS_EXE=$(if $(TEST_WINDOWS),$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
 	@rm -rf $(TEST_HOME) && mkdir -p -m 0700 $(TEST_HOME)/tmp $(TEST_HOME)/runtime
 	@$(TEST_ENV) JOBS=$(JOBS) ./tools/run-tests $(BUILD_DIR) \
 	  "$(if $(SKIP_WINDOWS),skip:$(SKIP_WINDOWS),$(WINDOWS_DIR))" "$(if $(SKIP_PAGE),skip:$(SKIP_PAGE),yes)"
