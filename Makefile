@@ -30,13 +30,14 @@ ifeq ($(SANITIZE),1)
 endif
 TEST_WINDOWS := $(if $(SKIP_WINDOWS),,windows)
 
-# Where the tests' tools keep their files: the tests' own (TEST_TMPDIR),
-# tmux its sockets, wine the menus it makes, fontconfig its cache, Chromium
-# its certificate store.  Under the build tree, not in /tmp or the home
-# folder, and made anew by each `make test`.  Not TMPDIR, which Debian 13's
-# wine server dies of (tools/wine-server removes the folder it leaves in /tmp).
+# Where the tests and their tools keep their files: temporary files (lintian
+# leaves some), tmux its sockets, wine the menus it makes, fontconfig its
+# cache, Chromium its profile and certificate store.  Under the build tree,
+# not in /tmp or the home folder, and made anew by each `make test`.  Wine
+# alone runs without TMPDIR (see tools/wine-server).
 TEST_HOME := $(CURDIR)/$(BUILD_DIR)/test-home
-TEST_ENV  := TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$(TEST_HOME)/tmp HOME=$(TEST_HOME) \
+TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$(TEST_HOME)/tmp \
+  HOME=$(TEST_HOME) \
   XDG_CACHE_HOME=$(TEST_HOME)/cache XDG_CONFIG_HOME=$(TEST_HOME)/config \
   XDG_DATA_HOME=$(TEST_HOME)/data XDG_RUNTIME_DIR=$(TEST_HOME)/runtime
 ifeq ($(WERROR),1)
