@@ -438,7 +438,7 @@ describe('pictures', () => {
       const { context, page } = await openPage(browser, { viewport: { width: 360, height: 640 }, deviceScaleFactor });
       for (const [n, [width, height, cellWidth]] of windows.entries()) {
         const size = `${width}x${height} at ${deviceScaleFactor}`;
-        await page.setViewportSize({ width, height });
+        await page.setViewport({ width, height, deviceScaleFactor });
         await settle(page);
         assert.equal((await page.evaluate(() => window.cascadixPage.cellSize)).width, cellWidth, size);
         const walk = [['the title', n === 0 ? [] : [['Escape', 1]], Title], ['step 0', [['Enter', 1]], Step0],
@@ -549,11 +549,12 @@ describe('saving and copying the screen', () => {
   // The saved picture is not darker or lighter than the screen it came
   // from: a blank in Normal and one in Reverse show the picture's two colours.
   test('the screen is painted in the colours of the picture it saves', async () => {
-    const { context, page } = await openPage(browser);
+    const downloadPath = mkdtempSync(join(tmpdir(), 'cascadix-saved-'));
+    const { context, page } = await openPage(browser, { downloadPath });
     await press(page, 'x');
     await press(page, 'Space', 10);
     await settle(page);
-    const picture = await savePicture(page);
+    const picture = await savePicture(page, downloadPath);
     const saved = new Set(picture.bytes.toString().match(/fill="#[0-9a-f]{6}"/g).map((f) => f.slice(6, 13)));
     // Row 24, column 1 is a blank in Normal; row 25, column 8 one in Reverse.
     const shown = await page.evaluate((cells) => {
@@ -565,8 +566,9 @@ describe('saving and copying the screen', () => {
         return `#${[r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')}`;
       });
     }, [[24, 1], [25, 8]]);
-    assert.deepEqual(shown.toSorted(), [...saved].sort());
+    assert.deepEqual([...shown].sort(), [...saved].sort());
     await context.close();
+    rmSync(downloadPath, { recursive: true });
   });
 
   test('the text reaches the clipboard through either way of copying, and a refusal is shown', async () => {
