@@ -90,7 +90,7 @@ void sendSlowly(PtySession& session, const std::vector<KeyBytes>& keys, Timeout 
 // The title screen first: keys typed before the program sets raw mode would
 // meet the terminal's line editing.
 struct MainScreen {
-    MainScreen() : session(CASCADIX_PROGRAM) {
+    explicit MainScreen(const SpawnOptions& options = {}) : session(CASCADIX_PROGRAM, {}, options) {
         ready = showsModel(session, model);
         if (!ready) {
             return;
@@ -434,6 +434,82 @@ TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->shellStatus(), 143);
     EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
+}
+
+// A shell takes the terminal while its job is stopped, so the window's
+// resizes meanwhile signal the shell, not the program: on "fg" the program
+// reads the size itself and shows what fits it.
+TEST(Hardening, AResumeShowsTheSizeTheWindowTookWhileStopped) {
+    SpawnOptions options;
+    options.shellTakesTerminalWhileStopped = true;
+    MainScreen m(options);
+    ASSERT_TRUE(m.ready);
+    m.session.signal(SIGTSTP);
+    ASSERT_TRUE(m.session.waitStopped());
+    m.session.resize(10, 40);
+    m.session.pump(50ms);
+    m.session.foreground();
+    ASSERT_TRUE(m.session.waitContinued());
+    EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
+        << m.session.screen().rowText(6);
+
+    m.session.signal(SIGTSTP);
+    ASSERT_TRUE(m.session.waitStopped());
+    m.session.resize(25, 80);
+    m.session.pump(50ms);
+    m.session.foreground();
+    ASSERT_TRUE(m.session.waitContinued());
+    EXPECT_TRUE(showsModel(m.session, m.model)) << "the screen again at 80x25";
+}
+
+// A resize and a resume each repaint once (a suspend erases the screen once
+// more, in the hand-back); then the program is quiet until the next key or
+// signal.
+TEST(Hardening, AfterAResizeOrAResumeTheProgramFallsQuiet) {
+    const struct {
+        const char* name;
+        std::size_t erases;
+        void (*disturb)(PtySession&);
+    } cases[] = {
+        {"resize", 1, [](PtySession& s) { s.resize(30, 90); }},
+        {"suspend and resume", 2,
+         [](PtySession& s) {
+             s.signal(SIGTSTP);
+             ASSERT_TRUE(s.waitStopped());
+             s.signal(SIGCONT);
+             ASSERT_TRUE(s.waitContinued());
+         }},
+        {"stopped from outside, continued", 1,
+         [](PtySession& s) {
+             s.signal(SIGSTOP);
+             ASSERT_TRUE(s.waitStopped());
+             s.signal(SIGCONT);
+             ASSERT_TRUE(s.waitContinued());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainScreen m;
+        ASSERT_TRUE(m.ready);
+        const std::size_t before = m.session.output().size();
+        c.disturb(m.session);
+        EXPECT_TRUE(showsModel(m.session, m.model));
+        m.session.pump(300ms);
+        const std::string repaint = m.session.output().substr(before);
+        std::size_t erases = 0;
+        for (std::size_t at = repaint.find("\x1b[2J"); at != std::string::npos;
+             at = repaint.find("\x1b[2J", at + 1)) {
+            ++erases;
+        }
+        EXPECT_EQ(erases, c.erases) << "screens erased";
+        const std::size_t settled = m.session.bytesReceived();
+        const ProcessStats idleFrom = readProcessStats(m.session.pid());
+        m.session.pump(500ms);
+        m.session.pump(10ms);
+        const ProcessStats idleTo = readProcessStats(m.session.pid());
+        EXPECT_EQ(m.session.bytesReceived(), settled) << "still writing";
+        EXPECT_LT(idleTo.runMilliseconds - idleFrom.runMilliseconds, 100.0) << "ms of CPU idle";
+    }
 }
 
 }  // namespace
