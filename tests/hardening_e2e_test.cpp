@@ -438,28 +438,29 @@ TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
 
 // A shell takes the terminal while its job is stopped, so the window's
 // resizes meanwhile signal the shell, not the program: on "fg" the program
-// reads the size itself and shows what fits it.
+// reads the size itself and shows what fits it before it takes a key.  A
+// key typed while it was stopped is dropped: by a suspend, which gave the
+// terminal back, at once; after a stop from outside, at the notice.
 TEST(Hardening, AResumeShowsTheSizeTheWindowTookWhileStopped) {
-    SpawnOptions options;
-    options.shellTakesTerminalWhileStopped = true;
-    MainScreen m(options);
-    ASSERT_TRUE(m.ready);
-    m.session.signal(SIGTSTP);
-    ASSERT_TRUE(m.session.waitStopped());
-    m.session.resize(10, 40);
-    m.session.pump(50ms);
-    m.session.foreground();
-    ASSERT_TRUE(m.session.waitContinued());
-    EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
-        << m.session.screen().rowText(6);
-
-    m.session.signal(SIGTSTP);
-    ASSERT_TRUE(m.session.waitStopped());
-    m.session.resize(25, 80);
-    m.session.pump(50ms);
-    m.session.foreground();
-    ASSERT_TRUE(m.session.waitContinued());
-    EXPECT_TRUE(showsModel(m.session, m.model)) << "the screen again at 80x25";
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(stop == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+        SpawnOptions options;
+        options.shellTakesTerminalWhileStopped = true;
+        MainScreen m(options);
+        ASSERT_TRUE(m.ready);
+        m.session.signal(stop);
+        ASSERT_TRUE(m.session.waitStopped());
+        m.session.resize(10, 40);
+        m.session.send(Space.sent);
+        m.session.pump(50ms);
+        m.session.foreground();
+        ASSERT_TRUE(m.session.waitContinued());
+        EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
+            << m.session.screen().rowText(6);
+        m.session.pump(100ms);
+        m.session.resize(25, 80);
+        EXPECT_TRUE(showsModel(m.session, m.model)) << "the screen again, without the key";
+    }
 }
 
 // A resize and a resume each repaint once (a suspend erases the screen once
