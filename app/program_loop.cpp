@@ -18,9 +18,8 @@ namespace {
 // that floor((tickCount - 1) / 4) counts a pulse at every falling clock edge:
 // 0 at step 0, 1 from step 1 (the first falling edge), 16 at steps 61 and 62.
 constexpr std::int16_t TicksBeforeStep0 = 4;
-// A whole count is 16 pulses: once more than 15 are shown and the tick moves
-// past the one of step 62 (62 + 4 + 1), the count starts over.
-constexpr std::int16_t PulsesPerCount = 16;
+// A whole count is 16 pulses: when the tick moves past the one of step 62
+// (62 + 4 + 1), which shows 16, the count starts over.
 constexpr std::int16_t TickAfterLastStep = LastStep + TicksBeforeStep0 + 1;
 // The count reset shows step 1 with one pulse, back in line: tick 1 + 4.
 constexpr std::int16_t TickOfStep1 = 1 + TicksBeforeStep0;
@@ -150,7 +149,7 @@ void ProgramLoop::applyCommand(KeyCommand command) {
     }
     clockCount_ = floorDivide(tickCount_, 4);
     tickCount_ = static_cast<std::int16_t>(tickCount_ + 1);
-    if (clockCount_ < 0 || (clockCount_ >= PulsesPerCount && tickCount_ == TickAfterLastStep)) {
+    if (clockCount_ < 0 || tickCount_ == TickAfterLastStep) {
         countReset();
     }
     stepIndex_ = static_cast<std::int16_t>(stepIndex_ + 1);
@@ -163,8 +162,6 @@ void ProgramLoop::applyCommand(KeyCommand command) {
 void ProgramLoop::countReset() {
     clockCount_ = 1;
     tickCount_ = TickOfStep1;
-    screen_.setPosition(ClockNumber.row, ClockNumber.column + 1, false);
-    screen_.writeText("  ");
     screen_.beep();
     drawTimingDiagram(screen_);
     stepIndex_ = 0;
