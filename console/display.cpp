@@ -26,9 +26,10 @@ void Display::invalidate() {
     noticeFor_.reset();
 }
 
+// The first frame after an invalidation sends the cursor's visibility, or
+// shows the notice, which hides the cursor: nothing more to forget.
 void Display::handedBack() {
     invalidate();
-    cursorShown_.reset();
 }
 
 void Display::setInsideTmux(bool inside) {

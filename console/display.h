@@ -55,8 +55,8 @@ class Display {
     // Forget what the display shows: the next frame paints everything (a
     // notice again where one is due).  For the start and after a resize.
     void invalidate();
-    // The display has been handed back: the cursor's visibility is not
-    // known either.
+    // The display has been handed back: its cells and the cursor's
+    // visibility are not known.
     void handedBack();
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so when the display is a row short.

@@ -66,6 +66,10 @@ TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
          Erase::ToBlank, Normal, true, 1},
         {"the notice hides the cursor", Before::ShowCursor, Tiny, true, false, Erase::None, Normal,
          false, 0},
+        {"invalidated at the notice: the notice again", Before::Invalidate, Tiny, true, false,
+         Erase::None, Normal, false, 0},
+        {"handed back at the notice: the notice again", Before::HandedBack, Tiny, true, false,
+         Erase::None, Normal, false, 0},
         {"back: the cursor's visibility is sent", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
     };
@@ -154,6 +158,8 @@ TEST(Display, CellsBesideAGlyphThatGivesWayArePaintedAgain) {
         {"two lines, one cell between: one run", 10, "a─x─b", 11, " x ", Normal, {{6, 10, 14}}},
         {"a block in the last column: the left one", 79, "a█", 80, "x", Normal, {{6, 79, 80}}},
         {"a block in the first column: the right one", 1, "█b", 1, "x", Normal, {{6, 1, 2}}},
+        {"a block in the second column: the first too", 1, "a█b", 2, "x", Normal, {{6, 1, 3}}},
+        {"a block before the last column: the last too", 78, "a█b", 79, "x", Normal, {{6, 78, 80}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
