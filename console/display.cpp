@@ -26,12 +26,6 @@ void Display::invalidate() {
     noticeFor_.reset();
 }
 
-// The first frame after an invalidation sends the cursor's visibility, or
-// shows the notice, which hides the cursor: nothing more to forget.
-void Display::handedBack() {
-    invalidate();
-}
-
 void Display::setInsideTmux(bool inside) {
     insideTmux_ = inside;
     noticeFor_.reset();

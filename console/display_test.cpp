@@ -29,7 +29,7 @@ void put(TextScreen& screen, int row, int column, std::string_view text,
 }
 
 // What happens to the display or the model before a frame.
-enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, HandedBack };
+enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, InvalidateHidden };
 
 TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
     struct Step {
@@ -62,14 +62,14 @@ TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
          Erase::ToBlank, Reverse, true, 1},
         {"a new picture on a larger display: cleared, every row", Before::Clear, Large, false, true,
          Erase::Clear, Normal, false, 25},
-        {"handed back: the cursor hidden is sent", Before::HandedBack, Fits, false, true,
-         Erase::ToBlank, Normal, true, 1},
+        {"invalidated, the cursor hidden: that is sent", Before::InvalidateHidden, Fits, false,
+         true, Erase::ToBlank, Normal, true, 1},
         {"the notice hides the cursor", Before::ShowCursor, Tiny, true, false, Erase::None, Normal,
          false, 0},
         {"invalidated at the notice: the notice again", Before::Invalidate, Tiny, true, false,
          Erase::None, Normal, false, 0},
-        {"handed back at the notice: the notice again", Before::HandedBack, Tiny, true, false,
-         Erase::None, Normal, false, 0},
+        {"invalidated again at the notice: the notice again", Before::InvalidateHidden, Tiny, true,
+         false, Erase::None, Normal, false, 0},
         {"back: the cursor's visibility is sent", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
     };
@@ -96,8 +96,8 @@ TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
             case Before::Invalidate:
                 display.invalidate();
                 break;
-            case Before::HandedBack:
-                display.handedBack();
+            case Before::InvalidateHidden:
+                display.invalidate();
                 screen.setPosition(1, 1, false);
                 break;
         }
