@@ -342,14 +342,22 @@ TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
         m.session.send(Space.sent);
         EXPECT_TRUE(showsOneOf(thenSpace)) << "no Space taken after them";
     }
-    {
+    for (const bool resizedFirst : {false, true}) {
         // SIGTERM while nobody reads: the program ends without waiting for
         // the reader; what it could not write of the hand-back is dropped,
-        // the modes are restored all the same.
+        // the modes are restored all the same.  A resize first cuts the
+        // stalled write short, so that SIGTERM meets the next one, which
+        // finds the terminal full and has written nothing.
+        SCOPED_TRACE(resizedFirst ? "resized first" : "SIGTERM alone");
         MainScreen m;
         ASSERT_TRUE(m.ready);
         sendSlowly(m.session, keyMix(300, 17), 300ms);
         ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "blocked in write()";
+        if (resizedFirst) {
+            m.session.resize(30, 90);
+            std::this_thread::sleep_for(100ms);
+            ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "in write() again";
+        }
         m.session.signal(SIGTERM);
         std::this_thread::sleep_for(2s);
         const std::string syscall = currentSyscall(m.session.pid());
