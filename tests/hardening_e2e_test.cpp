@@ -478,30 +478,25 @@ TEST(Hardening, AfterAResizeOrAResumeTheProgramFallsQuiet) {
     const struct {
         const char* name;
         std::size_t erases;
-        void (*disturb)(PtySession&);
+        int stop;  // 0: a resize
     } cases[] = {
-        {"resize", 1, [](PtySession& s) { s.resize(30, 90); }},
-        {"suspend and resume", 2,
-         [](PtySession& s) {
-             s.signal(SIGTSTP);
-             ASSERT_TRUE(s.waitStopped());
-             s.signal(SIGCONT);
-             ASSERT_TRUE(s.waitContinued());
-         }},
-        {"stopped from outside, continued", 1,
-         [](PtySession& s) {
-             s.signal(SIGSTOP);
-             ASSERT_TRUE(s.waitStopped());
-             s.signal(SIGCONT);
-             ASSERT_TRUE(s.waitContinued());
-         }},
+        {"resize", 1, 0},
+        {"suspend and resume", 2, SIGTSTP},
+        {"stopped from outside, continued", 1, SIGSTOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MainScreen m;
         ASSERT_TRUE(m.ready);
         const std::size_t before = m.session.output().size();
-        c.disturb(m.session);
+        if (c.stop == 0) {
+            m.session.resize(30, 90);
+        } else {
+            m.session.signal(c.stop);
+            ASSERT_TRUE(m.session.waitStopped());
+            m.session.signal(SIGCONT);
+            ASSERT_TRUE(m.session.waitContinued());
+        }
         EXPECT_TRUE(showsModel(m.session, m.model));
         m.session.pump(300ms);
         const std::string repaint = m.session.output().substr(before);
