@@ -26,7 +26,6 @@ void Renderer::invalidate() {
 
 void Renderer::handedBack() {
     invalidate();
-    display_.handedBack();
     shapeSet_ = false;
 }
 
