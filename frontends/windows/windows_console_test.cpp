@@ -1,6 +1,7 @@
-// The console front end on a real console: the cells and colours it draws,
-// the keys it reads, Ctrl+C as a key, and the console handed back exactly as
-// it was found.
+// The console front end on a real console: the cells and colours it draws in
+// a screen buffer of its own, the keys it reads (and those typed before it
+// started, which it drops), Ctrl+C as a key, and the console handed back
+// exactly as it was found.
 #include "windows_console.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ struct ConsoleState {
     DWORD cursorSize = 0;
     BOOL cursorVisible = FALSE;
     WORD attributes = 0;
+    std::wstring title;
     bool operator==(const ConsoleState&) const = default;
 };
 
@@ -66,8 +68,28 @@ ConsoleState stateOf(HANDLE in, HANDLE out) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(out, &info);
     s.attributes = info.wAttributes;
+    wchar_t title[256] = {};
+    GetConsoleTitleW(title, 256);
+    s.title = title;
     return s;
 }
+
+// The screen buffer the console shows, opened anew each time.
+struct ActiveBuffer {
+    ActiveBuffer()
+        : handle(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr)) {}
+    ~ActiveBuffer() { CloseHandle(handle); }
+    ActiveBuffer(const ActiveBuffer&) = delete;
+    ActiveBuffer& operator=(const ActiveBuffer&) = delete;
+    CONSOLE_SCREEN_BUFFER_INFO info() const {
+        CONSOLE_SCREEN_BUFFER_INFO i{};
+        GetConsoleScreenBufferInfo(handle, &i);
+        return i;
+    }
+    HANDLE handle;
+};
 
 INPUT_RECORD key(WORD virtualKey, wchar_t typed, BOOL down = TRUE) {
     INPUT_RECORD r{};
@@ -81,7 +103,7 @@ INPUT_RECORD key(WORD virtualKey, wchar_t typed, BOOL down = TRUE) {
 
 // The test's console, with standard input and output on it, found in
 // a state unlike the program's: line input with echo, quick edit, code page
-// 850, a half-height cursor, yellow on blue.
+// 850, a half-height cursor, yellow on blue, a title of its own.
 class OnConsole : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -101,6 +123,7 @@ class OnConsole : public ::testing::Test {
         const CONSOLE_CURSOR_INFO cursor{50, TRUE};
         SetConsoleCursorInfo(out_, &cursor);
         SetConsoleTextAttribute(out_, FOREGROUND_RED | FOREGROUND_GREEN | BACKGROUND_BLUE);
+        SetConsoleTitleW(L"Command Prompt");
         CONSOLE_SCREEN_BUFFER_INFO info{};
         GetConsoleScreenBufferInfo(out_, &info);
         const COORD size{TextScreen::Columns, TextScreen::Rows};
@@ -122,16 +145,17 @@ class OnConsole : public ::testing::Test {
         ASSERT_EQ(written, records.size());
     }
 
-    // The 80x25 cells at the window's top left, as a screen model.
-    TextScreen shown() {
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        GetConsoleScreenBufferInfo(out_, &info);
+    // The 80x25 cells at the top left of the window the console shows, as a
+    // screen model.
+    static TextScreen shown() {
+        const ActiveBuffer out;
+        const CONSOLE_SCREEN_BUFFER_INFO info = out.info();
         std::vector<CHAR_INFO> cells(TextScreen::CellCount);
         SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
                           static_cast<SHORT>(info.srWindow.Left + TextScreen::Columns - 1),
                           static_cast<SHORT>(info.srWindow.Top + TextScreen::Rows - 1)};
-        ReadConsoleOutputW(out_, cells.data(), {TextScreen::Columns, TextScreen::Rows}, {0, 0},
-                           &region);
+        ReadConsoleOutputW(out.handle, cells.data(), {TextScreen::Columns, TextScreen::Rows},
+                           {0, 0}, &region);
         TextScreen screen;
         for (int r = 1; r <= TextScreen::Rows; ++r) {
             for (int c = 1; c <= TextScreen::Columns; ++c) {
@@ -144,7 +168,7 @@ class OnConsole : public ::testing::Test {
             }
         }
         CONSOLE_CURSOR_INFO cursor{};
-        GetConsoleCursorInfo(out_, &cursor);
+        GetConsoleCursorInfo(out.handle, &cursor);
         screen.setAttribute(Normal);
         screen.setPosition(info.dwCursorPosition.Y - info.srWindow.Top + 1,
                            info.dwCursorPosition.X - info.srWindow.Left + 1, cursor.bVisible);
@@ -166,9 +190,23 @@ TEST_F(OnConsole, TakesTheConsoleOverAndHandsItBackAsFound) {
             0u);
         EXPECT_NE(taken.inputMode & ENABLE_WINDOW_INPUT, 0u);
         EXPECT_EQ(taken.codePage, 437u);
+        EXPECT_EQ(taken.title, L"CASCADIX");
         EXPECT_FALSE(console.ownsWindow());
     }
     EXPECT_EQ(stateOf(in_, out_), found_);
+}
+
+// Keys typed while the program was starting (as "cascadix", Enter, Space,
+// q typed ahead at a prompt) are dropped: they would have gone on to the
+// counter and beeped there.
+TEST_F(OnConsole, DropsTheKeysTypedBeforeItStarted) {
+    type({key(VK_SPACE, L' '), key('Q', L'q')});
+    WindowsConsole console;
+    type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    EXPECT_EQ(session.screen().beepCount(), 0);
+    FlushConsoleInputBuffer(in_);
 }
 
 // Keys typed into the console's input: Space, a key release, Esc back to the
@@ -176,9 +214,10 @@ TEST_F(OnConsole, TakesTheConsoleOverAndHandsItBackAsFound) {
 // window's top left exactly as the golden screen; after the hand-back the
 // window is blank in the colours found and the cursor at its top left.
 TEST_F(OnConsole, DrawsTheScreensOfTheKeysTypedAndLeavesABlankWindow) {
-    type({key(VK_SPACE, L' '), key(VK_SPACE, L' ', FALSE), key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
     {
         WindowsConsole console;
+        type({key(VK_SPACE, L' '), key(VK_SPACE, L' ', FALSE), key(VK_ESCAPE, 0),
+              key(VK_ESCAPE, 0)});
         Session session;
         EXPECT_EQ(console.run(session), 0);
         EXPECT_TRUE(session.ended());
@@ -212,6 +251,38 @@ TEST_F(OnConsole, CtrlCIsAKey) {
     EXPECT_EQ(session.screen().beepCount(), 1);
 }
 
+// Polls `ready` for up to five seconds.
+template <typename Ready>
+bool waitUntil(const Ready& ready) {
+    for (int i = 0; i < 500 && !ready(); ++i) {
+        Sleep(10);
+    }
+    return ready();
+}
+
+// A golden screen as a console shows it: a Hidden cell is a blank in Normal.
+std::string goldenDump(const char* name) {
+    auto screen = screen_dump::readGoldenScreen(name);
+    EXPECT_TRUE(screen.has_value()) << name;
+    if (!screen) {
+        return {};
+    }
+    const ScreenPosition cursor = screen->cursorPosition();
+    const bool cursorVisible = screen->cursorVisible();
+    for (int r = 1; r <= TextScreen::Rows; ++r) {
+        for (int c = 1; c <= TextScreen::Columns; ++c) {
+            if (screen->cell(r, c).attribute == Hidden) {
+                static constexpr std::uint8_t Blank = ' ';
+                screen->setPosition(r, c, false);
+                screen->setAttribute(Normal);
+                screen->writeText(std::span<const std::uint8_t>(&Blank, 1));
+            }
+        }
+    }
+    screen->setPosition(cursor.row, cursor.column, cursorVisible);
+    return screen_dump::dumpScreen(*screen);
+}
+
 // Characters `first` to `last` of a row of a screen model.
 std::string textAt(const TextScreen& screen, int row, int first, int last) {
     std::string text;
@@ -226,15 +297,7 @@ std::string textAt(const TextScreen& screen, int row, int first, int last) {
 // whole picture again.  The window is changed from a thread of the test's
 // own while the program runs.
 TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
-    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
-    ASSERT_TRUE(title.has_value());
-    const std::string titleDump = screen_dump::dumpScreen(*title);
-    const auto waitUntil = [](const auto& ready) {
-        for (int i = 0; i < 500 && !ready(); ++i) {
-            Sleep(10);
-        }
-        return ready();
-    };
+    const std::string titleDump = goldenDump("title_screen.txt");
     INPUT_RECORD resized{};
     resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
 
@@ -245,15 +308,17 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         const SMALL_RECT small{0, 0, 59, 19};
-        SetConsoleWindowInfo(out_, TRUE, &small);
+        SetConsoleWindowInfo(ActiveBuffer().handle, TRUE, &small);
         type({resized});
         notice = waitUntil([&] {
             const TextScreen now = shown();
             return textAt(now, 10, 22, 39) == "Terminal too small" &&
                    textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
         });
+        const ActiveBuffer screen;
+        SetConsoleScreenBufferSize(screen.handle, {TextScreen::Columns, TextScreen::Rows});
         const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
-        SetConsoleWindowInfo(out_, TRUE, &whole);
+        SetConsoleWindowInfo(screen.handle, TRUE, &whole);
         type({resized});
         titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         type({key(VK_ESCAPE, 0)});
@@ -264,6 +329,88 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     EXPECT_TRUE(titleFirst);
     EXPECT_TRUE(notice);
     EXPECT_TRUE(titleAgain);
+}
+
+// The normal layout on Windows: a buffer of many lines, its window scrolled
+// down after the output of earlier commands.  The program draws in the
+// window the user sees; when it ends, that window is blank with the cursor at
+// its top left, and the lines above it are as they were.
+TEST_F(OnConsole, DrawsInAWindowScrolledDownATallerBufferAndKeepsTheLinesAbove) {
+    constexpr SHORT BufferRows = 300;
+    constexpr SHORT Top = 200;
+    ASSERT_TRUE(SetConsoleScreenBufferSize(out_, {TextScreen::Columns, BufferRows}));
+    const auto line = [](int row) { return L"line " + std::to_wstring(row); };
+    for (SHORT row = 0; row < BufferRows; ++row) {
+        DWORD written = 0;
+        WriteConsoleOutputCharacterW(out_, line(row).c_str(), static_cast<DWORD>(line(row).size()),
+                                     {0, row}, &written);
+    }
+    const SMALL_RECT window{0, Top, TextScreen::Columns - 1, Top + TextScreen::Rows - 1};
+    ASSERT_TRUE(SetConsoleWindowInfo(out_, TRUE, &window));
+
+    const std::string titleDump = goldenDump("title_screen.txt");
+    {
+        WindowsConsole console;
+        bool title = false;
+        UserThread user([&] {
+            title = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+            type({key(VK_ESCAPE, 0)});
+        });
+        Session session;
+        EXPECT_EQ(console.run(session), 0);
+        user.join();
+        EXPECT_TRUE(title);
+    }
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(out_, &info);
+    EXPECT_EQ(info.srWindow.Top, Top);
+    EXPECT_EQ(info.dwSize.Y, BufferRows);
+    EXPECT_EQ(info.dwCursorPosition.X, 0);
+    EXPECT_EQ(info.dwCursorPosition.Y, Top);
+    for (SHORT row = 0; row < BufferRows; ++row) {
+        wchar_t text[TextScreen::Columns] = {};
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(out_, text, TextScreen::Columns, {0, row}, &read);
+        const std::wstring expected = row >= Top && row < Top + TextScreen::Rows ? L"" : line(row);
+        std::wstring got(text, read);
+        got.erase(got.find_last_not_of(L' ') + 1);
+        ASSERT_EQ(got, expected) << "row " << row;
+    }
+}
+
+// While the program runs, the console shows a buffer of exactly the
+// window's size (nothing to scroll to), with processed output only (the
+// bell, and no escape sequences, no wrapping), under the title "CASCADIX";
+// a beep leaves no glyph on the screen.
+TEST_F(OnConsole, WhileItRunsTheConsoleShowsThePictureAlone) {
+    const std::string step1 = goldenDump("main_screen_step1.txt");
+    WindowsConsole console;
+    CONSOLE_SCREEN_BUFFER_INFO running{};
+    DWORD mode = 0;
+    std::wstring title;
+    bool beepedAndStepped = false;
+    std::string differences;
+    UserThread user([&] {
+        type({key(VK_SPACE, L' '), key('Q', L'q'), key(VK_SPACE, L' ')});
+        beepedAndStepped = waitUntil([&] { return screen_dump::dumpScreen(shown()) == step1; });
+        differences = screen_dump::describeDifferences(step1, screen_dump::dumpScreen(shown()));
+        const ActiveBuffer screen;
+        running = screen.info();
+        GetConsoleMode(screen.handle, &mode);
+        title = stateOf(in_, screen.handle).title;
+        type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    user.join();
+    EXPECT_EQ(session.screen().beepCount(), 1);
+    EXPECT_TRUE(beepedAndStepped) << differences;
+    EXPECT_EQ(running.dwSize.X, TextScreen::Columns);
+    EXPECT_EQ(running.dwSize.Y, TextScreen::Rows);
+    EXPECT_EQ(running.srWindow.Left, 0);
+    EXPECT_EQ(running.srWindow.Top, 0);
+    EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT));
+    EXPECT_EQ(title, L"CASCADIX");
 }
 
 }  // namespace
