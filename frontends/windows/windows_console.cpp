@@ -450,9 +450,10 @@ void waitBeforeClosing() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     static constexpr wchar_t Message[] = L"CASCADIX has ended. Press any key to close this window.";
+    // Only a key pressed once the message shows closes the window.
+    FlushConsoleInputBuffer(input);
     DWORD written = 0;
     WriteConsoleW(output, Message, static_cast<DWORD>(std::size(Message) - 1), &written, nullptr);
-    FlushConsoleInputBuffer(input);
     for (;;) {
         INPUT_RECORD record{};
         DWORD read = 0;

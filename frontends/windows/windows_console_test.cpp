@@ -12,37 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "cp437.h"
+#include "console_reading.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
-// The user at the console, on a thread of its own through the Windows API:
-// the program is built with the win32 thread model, which has no std::thread.
-class UserThread {
-  public:
-    explicit UserThread(std::function<void()> body)
-        : body_(std::move(body)), handle_(CreateThread(nullptr, 0, &start, this, 0, nullptr)) {}
-    ~UserThread() { join(); }
-    UserThread(const UserThread&) = delete;
-    UserThread& operator=(const UserThread&) = delete;
-    void join() {
-        if (handle_ != nullptr) {
-            WaitForSingleObject(handle_, INFINITE);
-            CloseHandle(handle_);
-            handle_ = nullptr;
-        }
-    }
-
-  private:
-    static DWORD WINAPI start(void* self) {
-        static_cast<UserThread*>(self)->body_();
-        return 0;
-    }
-    std::function<void()> body_;
-    HANDLE handle_;
-};
+using namespace console_reading;
 
 // What the program must hand back.
 struct ConsoleState {
@@ -72,33 +48,6 @@ ConsoleState stateOf(HANDLE in, HANDLE out) {
     GetConsoleTitleW(title, 256);
     s.title = title;
     return s;
-}
-
-// The screen buffer the console shows, opened anew each time.
-struct ActiveBuffer {
-    ActiveBuffer()
-        : handle(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                             nullptr)) {}
-    ~ActiveBuffer() { CloseHandle(handle); }
-    ActiveBuffer(const ActiveBuffer&) = delete;
-    ActiveBuffer& operator=(const ActiveBuffer&) = delete;
-    CONSOLE_SCREEN_BUFFER_INFO info() const {
-        CONSOLE_SCREEN_BUFFER_INFO i{};
-        GetConsoleScreenBufferInfo(handle, &i);
-        return i;
-    }
-    HANDLE handle;
-};
-
-INPUT_RECORD key(WORD virtualKey, wchar_t typed, BOOL down = TRUE) {
-    INPUT_RECORD r{};
-    r.EventType = KEY_EVENT;
-    r.Event.KeyEvent.bKeyDown = down;
-    r.Event.KeyEvent.wRepeatCount = 1;
-    r.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    r.Event.KeyEvent.uChar.UnicodeChar = typed;
-    return r;
 }
 
 // The test's console, with standard input and output on it, found in
@@ -139,41 +88,10 @@ class OnConsole : public ::testing::Test {
     }
 
     void type(const std::vector<INPUT_RECORD>& records) {
-        DWORD written = 0;
-        ASSERT_TRUE(
-            WriteConsoleInputW(in_, records.data(), static_cast<DWORD>(records.size()), &written));
-        ASSERT_EQ(written, records.size());
+        ASSERT_TRUE(console_reading::type(in_, records));
     }
 
-    // The 80x25 cells at the top left of the window the console shows, as a
-    // screen model.
-    static TextScreen shown() {
-        const ActiveBuffer out;
-        const CONSOLE_SCREEN_BUFFER_INFO info = out.info();
-        std::vector<CHAR_INFO> cells(TextScreen::CellCount);
-        SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
-                          static_cast<SHORT>(info.srWindow.Left + TextScreen::Columns - 1),
-                          static_cast<SHORT>(info.srWindow.Top + TextScreen::Rows - 1)};
-        ReadConsoleOutputW(out.handle, cells.data(), {TextScreen::Columns, TextScreen::Rows},
-                           {0, 0}, &region);
-        TextScreen screen;
-        for (int r = 1; r <= TextScreen::Rows; ++r) {
-            for (int c = 1; c <= TextScreen::Columns; ++c) {
-                const CHAR_INFO& cell = cells[TextScreen::cellIndex(r, c)];
-                const auto code = cp437Code(static_cast<char32_t>(cell.Char.UnicodeChar));
-                const std::uint8_t character = code.value_or('?');
-                screen.setPosition(r, c, false);
-                screen.setAttribute(cell.Attributes & 0x0F, (cell.Attributes >> 4) & 0x0F);
-                screen.writeText(std::span<const std::uint8_t>(&character, 1));
-            }
-        }
-        CONSOLE_CURSOR_INFO cursor{};
-        GetConsoleCursorInfo(out.handle, &cursor);
-        screen.setAttribute(Normal);
-        screen.setPosition(info.dwCursorPosition.Y - info.srWindow.Top + 1,
-                           info.dwCursorPosition.X - info.srWindow.Left + 1, cursor.bVisible);
-        return screen;
-    }
+    static TextScreen shown() { return console_reading::shownWindow(); }
 
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
@@ -222,9 +140,7 @@ TEST_F(OnConsole, DrawsTheScreensOfTheKeysTypedAndLeavesABlankWindow) {
         EXPECT_EQ(console.run(session), 0);
         EXPECT_TRUE(session.ended());
         EXPECT_EQ(session.screen().beepCount(), 0);
-        const auto title = screen_dump::readGoldenScreen("title_screen.txt");
-        ASSERT_TRUE(title.has_value());
-        EXPECT_EQ(screen_dump::describeDifferences(screen_dump::dumpScreen(*title),
+        EXPECT_EQ(screen_dump::describeDifferences(goldenAsShown("title_screen.txt"),
                                                    screen_dump::dumpScreen(shown())),
                   "");
     }
@@ -251,38 +167,6 @@ TEST_F(OnConsole, CtrlCIsAKey) {
     EXPECT_EQ(session.screen().beepCount(), 1);
 }
 
-// Polls `ready` for up to five seconds.
-template <typename Ready>
-bool waitUntil(const Ready& ready) {
-    for (int i = 0; i < 500 && !ready(); ++i) {
-        Sleep(10);
-    }
-    return ready();
-}
-
-// A golden screen as a console shows it: a Hidden cell is a blank in Normal.
-std::string goldenDump(const char* name) {
-    auto screen = screen_dump::readGoldenScreen(name);
-    EXPECT_TRUE(screen.has_value()) << name;
-    if (!screen) {
-        return {};
-    }
-    const ScreenPosition cursor = screen->cursorPosition();
-    const bool cursorVisible = screen->cursorVisible();
-    for (int r = 1; r <= TextScreen::Rows; ++r) {
-        for (int c = 1; c <= TextScreen::Columns; ++c) {
-            if (screen->cell(r, c).attribute == Hidden) {
-                static constexpr std::uint8_t Blank = ' ';
-                screen->setPosition(r, c, false);
-                screen->setAttribute(Normal);
-                screen->writeText(std::span<const std::uint8_t>(&Blank, 1));
-            }
-        }
-    }
-    screen->setPosition(cursor.row, cursor.column, cursorVisible);
-    return screen_dump::dumpScreen(*screen);
-}
-
 // Characters `first` to `last` of a row of a screen model.
 std::string textAt(const TextScreen& screen, int row, int first, int last) {
     std::string text;
@@ -297,7 +181,7 @@ std::string textAt(const TextScreen& screen, int row, int first, int last) {
 // whole picture again.  The window is changed from a thread of the test's
 // own while the program runs.
 TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
-    const std::string titleDump = goldenDump("title_screen.txt");
+    const std::string titleDump = goldenAsShown("title_screen.txt");
     INPUT_RECORD resized{};
     resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
 
@@ -308,7 +192,7 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         const SMALL_RECT small{0, 0, 59, 19};
-        SetConsoleWindowInfo(ActiveBuffer().handle, TRUE, &small);
+        SetConsoleWindowInfo(ActiveBuffer().handle(), TRUE, &small);
         type({resized});
         notice = waitUntil([&] {
             const TextScreen now = shown();
@@ -316,9 +200,9 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
                    textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
         });
         const ActiveBuffer screen;
-        SetConsoleScreenBufferSize(screen.handle, {TextScreen::Columns, TextScreen::Rows});
+        SetConsoleScreenBufferSize(screen.handle(), {TextScreen::Columns, TextScreen::Rows});
         const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
-        SetConsoleWindowInfo(screen.handle, TRUE, &whole);
+        SetConsoleWindowInfo(screen.handle(), TRUE, &whole);
         type({resized});
         titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         type({key(VK_ESCAPE, 0)});
@@ -348,7 +232,7 @@ TEST_F(OnConsole, DrawsInAWindowScrolledDownATallerBufferAndKeepsTheLinesAbove) 
     const SMALL_RECT window{0, Top, TextScreen::Columns - 1, Top + TextScreen::Rows - 1};
     ASSERT_TRUE(SetConsoleWindowInfo(out_, TRUE, &window));
 
-    const std::string titleDump = goldenDump("title_screen.txt");
+    const std::string titleDump = goldenAsShown("title_screen.txt");
     {
         WindowsConsole console;
         bool title = false;
@@ -368,13 +252,8 @@ TEST_F(OnConsole, DrawsInAWindowScrolledDownATallerBufferAndKeepsTheLinesAbove) 
     EXPECT_EQ(info.dwCursorPosition.X, 0);
     EXPECT_EQ(info.dwCursorPosition.Y, Top);
     for (SHORT row = 0; row < BufferRows; ++row) {
-        wchar_t text[TextScreen::Columns] = {};
-        DWORD read = 0;
-        ReadConsoleOutputCharacterW(out_, text, TextScreen::Columns, {0, row}, &read);
         const std::wstring expected = row >= Top && row < Top + TextScreen::Rows ? L"" : line(row);
-        std::wstring got(text, read);
-        got.erase(got.find_last_not_of(L' ') + 1);
-        ASSERT_EQ(got, expected) << "row " << row;
+        ASSERT_EQ(rowText(out_, row), expected) << "row " << row;
     }
 }
 
@@ -383,7 +262,7 @@ TEST_F(OnConsole, DrawsInAWindowScrolledDownATallerBufferAndKeepsTheLinesAbove) 
 // bell, and no escape sequences, no wrapping), under the title "CASCADIX";
 // a beep leaves no glyph on the screen.
 TEST_F(OnConsole, WhileItRunsTheConsoleShowsThePictureAlone) {
-    const std::string step1 = goldenDump("main_screen_step1.txt");
+    const std::string step1 = goldenAsShown("main_screen_step1.txt");
     WindowsConsole console;
     CONSOLE_SCREEN_BUFFER_INFO running{};
     DWORD mode = 0;
@@ -396,8 +275,8 @@ TEST_F(OnConsole, WhileItRunsTheConsoleShowsThePictureAlone) {
         differences = screen_dump::describeDifferences(step1, screen_dump::dumpScreen(shown()));
         const ActiveBuffer screen;
         running = screen.info();
-        GetConsoleMode(screen.handle, &mode);
-        title = stateOf(in_, screen.handle).title;
+        GetConsoleMode(screen.handle(), &mode);
+        title = stateOf(in_, screen.handle()).title;
         type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
     });
     Session session;
