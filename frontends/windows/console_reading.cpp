@@ -11,6 +11,14 @@
 
 namespace cascadix::console_reading {
 
+std::wstring windowsPath(const char* hostPath) {
+    std::wstring path = L"Z:";
+    for (const char* c = hostPath; *c != '\0'; ++c) {
+        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+    }
+    return path;
+}
+
 ActiveBuffer::ActiveBuffer()
     : handle_(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {

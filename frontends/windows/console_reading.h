@@ -1,6 +1,6 @@
 // For the tests on a console: its screen buffers read back cell by cell as
-// screen models, key records typed into its input, and a thread of the test's
-// own for the user at the console.
+// screen models, key records typed into its input, a thread of the test's
+// own for the user at the console, and the host's paths as wine names them.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +12,10 @@
 #include "text_screen.h"
 
 namespace cascadix::console_reading {
+
+// A path of the host as a Windows program under wine names it: drive Z: is
+// the root.
+std::wstring windowsPath(const char* hostPath);
 
 // The screen buffer the console shows, opened anew: CONOUT$ is whichever
 // buffer is active when it is opened.

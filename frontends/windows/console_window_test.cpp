@@ -20,13 +20,8 @@ using namespace console_reading;
 
 constexpr wchar_t EndingMessage[] = L"CASCADIX has ended. Press any key to close this window.";
 
-// The program's path as Windows names it: wine's drive Z: is the root.
 std::wstring programPath() {
-    std::wstring path = L"Z:";
-    for (const char* c = CASCADIX_EXE; *c != '\0'; ++c) {
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return path;
+    return console_reading::windowsPath(CASCADIX_EXE);
 }
 
 bool isVisibleWindowTitled(HWND window, const wchar_t* title) {

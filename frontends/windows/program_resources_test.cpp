@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "console_reading.h"
+
 namespace {
 
-// The program's path as Windows names it: wine's drive Z: is the root.
 std::wstring programPath() {
-    std::wstring path = L"Z:";
-    for (const char* c = CASCADIX_EXE; *c != '\0'; ++c) {
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return path;
+    return cascadix::console_reading::windowsPath(CASCADIX_EXE);
 }
 
 // The resource types, by number: the headers name them in the narrow form.
