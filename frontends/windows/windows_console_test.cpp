@@ -177,9 +177,10 @@ std::string textAt(const TextScreen& screen, int row, int first, int last) {
 }
 
 // The window shrinks below 80x25 and grows back while the program waits,
-// each time with the buffer size event a console sends: the notice, then the
-// whole picture again.  The window is changed from a thread of the test's
-// own while the program runs.
+// each time with the buffer size event a console sends: the notice, in a
+// buffer cut down to the window's new size, then the whole picture again.
+// The window is changed from a thread of the test's own while the program
+// runs.
 TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     const std::string titleDump = goldenAsShown("title_screen.txt");
     INPUT_RECORD resized{};
@@ -188,6 +189,7 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     WindowsConsole console;
     bool titleFirst = false;
     bool notice = false;
+    COORD noticeBuffer{};
     bool titleAgain = false;
     UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
@@ -200,6 +202,7 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
                    textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
         });
         const ActiveBuffer screen;
+        noticeBuffer = screen.info().dwSize;
         SetConsoleScreenBufferSize(screen.handle(), {TextScreen::Columns, TextScreen::Rows});
         const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
         SetConsoleWindowInfo(screen.handle(), TRUE, &whole);
@@ -212,6 +215,8 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     user.join();
     EXPECT_TRUE(titleFirst);
     EXPECT_TRUE(notice);
+    EXPECT_EQ(noticeBuffer.X, 60);
+    EXPECT_EQ(noticeBuffer.Y, 20);
     EXPECT_TRUE(titleAgain);
 }
 
