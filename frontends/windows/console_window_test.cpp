@@ -189,7 +189,8 @@ TEST(ConsoleWindow, DoubleClickedItEnlargesTheWindowAndWaitsForAKeyAtTheEnd) {
 // From a prompt whose window has scrolled down a taller buffer, the normal
 // layout on Windows: the program draws in the window, in a buffer of the
 // window's size, so that a scroll (as with the mouse wheel) has nowhere to
-// go and the next key draws in place.  At the end the prompt is back in a
+// go and the next keys draw in place, a beep (for q) leaving no glyph.  At
+// the end the prompt is back in a
 // blank window, with no wait.  (Wine's graphical console gives the buffer
 // found the size of each buffer shown, which drops the lines above the
 // window; the test on a terminal's console checks that they are kept.)
@@ -206,9 +207,9 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
         const SMALL_RECT up{0, -3, 0, -3};
         SetConsoleWindowInfo(screen.handle(), FALSE, &up);
     }
-    ASSERT_TRUE(console.type({key(VK_SPACE, L' ')}));
-    const std::string step0 = goldenAsShown("main_screen_step0.txt");
-    EXPECT_TRUE(waitUntil([&] { return shownDump() == step0; })) << differences(step0);
+    ASSERT_TRUE(console.type({key(VK_SPACE, L' '), key('Q', L'q'), key(VK_SPACE, L' ')}));
+    const std::string step1 = goldenAsShown("main_screen_step1.txt");
+    EXPECT_TRUE(waitUntil([&] { return shownDump() == step1; })) << differences(step1);
     const CONSOLE_SCREEN_BUFFER_INFO running = ActiveBuffer().info();
     EXPECT_EQ(running.dwSize.X, 80);
     EXPECT_EQ(running.dwSize.Y, 25);
