@@ -48,7 +48,7 @@ class ProgramLoop {
     enum class Phase { Title, Main, Ended };
 
     void titlePhase();
-    void titleKey(const std::string& key);
+    void titleKey(PcKey key);
     void buildMainScreen();
     void showStep();
     void applyCommand(KeyCommand command);

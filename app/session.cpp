@@ -2,8 +2,6 @@
 // loop takes the keys.
 #include "session.h"
 
-#include <string>
-
 namespace cascadix {
 
 void Session::receiveBytes(std::string_view bytes) {
@@ -11,11 +9,8 @@ void Session::receiveBytes(std::string_view bytes) {
     queueDecodedKeys();
 }
 
-void Session::receiveKey(std::string_view key) {
-    if (key.empty()) {
-        return;
-    }
-    screen_.pushKey(std::string(key));
+void Session::receiveKey(PcKey key) {
+    screen_.pushKey(key);
     loop_.handleKeys();
 }
 
@@ -32,8 +27,8 @@ std::optional<Session::Duration> Session::untilWake() const {
 }
 
 void Session::queueDecodedKeys() {
-    for (std::string& key : decoder_.takeKeys()) {
-        screen_.pushKey(std::move(key));
+    for (const PcKey key : decoder_.takeKeys()) {
+        screen_.pushKey(key);
     }
     loop_.handleKeys();
 }

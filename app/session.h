@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "key_decoder.h"
+#include "pc_key.h"
 #include "program_loop.h"
 #include "text_screen.h"
 
@@ -23,9 +24,8 @@ class Session {
 
     // Bytes as a terminal sends them for key presses, in any chunks.
     void receiveBytes(std::string_view bytes);
-    // One key as a PC keyboard delivers it: one character code, or 0 and a
-    // scan code.  For front ends that get whole keys (Esc needs no delay).
-    void receiveKey(std::string_view key);
+    // One whole key, for front ends that get whole keys (Esc needs no delay).
+    void receiveKey(PcKey key);
     // `silence` more time has passed without a byte.
     void elapse(Duration silence);
     // How much more silence the key decoder waits for before it resolves a

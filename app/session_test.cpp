@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace cascadix {
 namespace {
@@ -47,17 +50,33 @@ TEST(Session, LoneEscWaitsForItsSilence) {
     EXPECT_TRUE(session.ended());
 }
 
+// A whole key is a PcKey, never bytes: a key as a string literal, "\0\x4d"
+// for Right, would stop at its NUL and silently be no key at all.
+template <typename Key>
+constexpr bool TakesKey = requires(Session& session, Key key) {
+    session.receiveKey(key);
+};
+static_assert(TakesKey<PcKey>);
+static_assert(!TakesKey<const char*> && !TakesKey<std::string_view> && !TakesKey<std::string>);
+static_assert(!std::is_convertible_v<const char*, PcKey>);
+template <typename Bytes>
+constexpr bool ParsesBytes = requires(Bytes bytes) {
+    PcKey::fromBytes(bytes);
+};
+static_assert(ParsesBytes<std::string> && !ParsesBytes<const char*>);
+
 TEST(Session, WholeKeysNeedNoDelayAndKeysAfterTheEndAreIgnored) {
     Session session;
-    session.receiveKey(std::string("\0\x4d", 2));  // Right: into the main screen
-    session.receiveKey(" ");
-    session.receiveKey(std::string("\0\x4b", 2));  // Left
+    session.receiveKey(PcKey::extended(77));  // Right: into the main screen
+    session.receiveKey(PcKey::ordinary(32));  // Space: step 1
+    EXPECT_EQ(session.loop().stepIndex(), 1);
+    session.receiveKey(PcKey::extended(75));  // Left
     EXPECT_EQ(session.loop().stepIndex(), 0);
     EXPECT_EQ(session.loop().tickCount(), 4);
-    session.receiveKey("\x1b");  // to the title
-    session.receiveKey("\x1b");  // and out
+    session.receiveKey(PcKey::ordinary(27));  // to the title
+    session.receiveKey(PcKey::ordinary(27));  // and out
     EXPECT_TRUE(session.ended());
-    session.receiveKey(" ");
+    session.receiveKey(PcKey::ordinary(32));
     session.receiveBytes("x");
     EXPECT_TRUE(session.ended());
     EXPECT_EQ(session.screen().position(), (ScreenPosition{1, 1}));

@@ -73,6 +73,23 @@ EmulatedTerminal::~EmulatedTerminal() {
 }
 
 void EmulatedTerminal::feed(std::string_view bytes) {
+    // Without back-colour erase, the erase runs with the pen reset, and the
+    // pen and the cursor are saved around it (DECSC, DECRC).
+    static constexpr std::string_view Erase = "\x1b[2J";
+    static constexpr std::string_view ErasePlain =
+        "\x1b"
+        "7\x1b[0m\x1b[2J\x1b"
+        "8";
+    std::string rewritten;
+    if (!backColourErase_) {
+        for (std::size_t at = bytes.find(Erase); at != std::string_view::npos;
+             at = bytes.find(Erase)) {
+            rewritten.append(bytes.substr(0, at)).append(ErasePlain);
+            bytes.remove_prefix(at + Erase.size());
+        }
+        rewritten.append(bytes);
+        bytes = rewritten;
+    }
     if (!bytes.empty()) {
         vterm_input_write(vterm_, bytes.data(), bytes.size());
     }

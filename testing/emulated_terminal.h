@@ -37,6 +37,10 @@ class EmulatedTerminal {
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
     void feed(std::string_view bytes);
+    // libvterm erases in the pen's background (back-colour erase).  Off, an
+    // erase (ESC [ 2 J, whole within one feed) blanks in the default colours,
+    // as a terminal without it does.
+    void setBackColourErase(bool on) { backColourErase_ = on; }
     void resize(int rows, int columns);
 
     int rows() const { return rows_; }
@@ -65,6 +69,7 @@ class EmulatedTerminal {
     bool cursorVisible_ = true;
     CursorShape cursorShape_ = CursorShape::Block;
     int bells_ = 0;
+    bool backColourErase_ = true;
 };
 
 std::string utf8(char32_t codePoint);

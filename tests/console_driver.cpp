@@ -78,11 +78,11 @@ class KeyEcho {
 
   private:
     void takeKeys() {
-        for (const std::string& key : decoder_.takeKeys()) {
+        for (const PcKey key : decoder_.takeKeys()) {
             if (ended_) {
                 return;
             }
-            echo(key);
+            echo(key.bytes());
         }
         showCount();
     }

@@ -43,7 +43,7 @@ class Model {
     TextScreen screen() const { return ruleModelAfter(keys_); }
 
   private:
-    std::vector<std::string> keys_;
+    std::vector<PcKey> keys_;
 };
 
 // Waits until the terminal shows the model, every bell included.

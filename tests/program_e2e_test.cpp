@@ -20,13 +20,6 @@ namespace cascadix {
 namespace {
 
 using namespace testing;
-using namespace std::string_literals;
-
-using Keys = std::vector<std::string>;
-
-// Keys as the program loop sees them after decoding.
-const std::string ProceedCode = " ";
-const std::string BackupCode = "\x08";
 
 // What the terminal shows in each of the timing diagram's 63 waveform
 // columns (11 to 73), over rows 1 to 10: 'R' the reverse-video bar (black on
@@ -69,8 +62,7 @@ std::string join(std::initializer_list<std::string> pieces) {
 // A program on its title screen, typed at, with the rule model beside it.
 struct Typist {
     explicit Typist(const SpawnOptions& options = {}) : session(CASCADIX_PROGRAM, {}, options) {}
-    ::testing::AssertionResult type(const std::string& sent, const std::string& code,
-                                    int times = 1) {
+    ::testing::AssertionResult type(const std::string& sent, PcKey code, int times = 1) {
         std::string burst;
         for (int i = 0; i < times; ++i) {
             burst += sent;
@@ -127,7 +119,7 @@ TEST(ProgramOnTerminal, ALargerTerminalKeepsItsOwnColoursBeyondTheScreen) {
         options.columns = size.columns;
         Typist t(options);
         EXPECT_TRUE(t.shows()) << "title";
-        EXPECT_TRUE(t.type("x", "x")) << "main screen";
+        EXPECT_TRUE(t.type("x", pc::AnyKey)) << "main screen";
         EXPECT_TRUE(t.type(key::Space.sent, key::Space.code, 10)) << "step 10";
         EXPECT_TRUE(t.type(key::Esc.sent, key::Esc.code)) << "the title again";
     }
@@ -218,7 +210,7 @@ TEST(ProgramOnTerminal, KeysTypedBeforeTheTitleAreDropped) {
 TEST(ProgramOnTerminal, OnlyALoneEscLeavesTheTitle) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("\x1b]", "\0\x1b"s));
+    ASSERT_TRUE(t.type("\x1b]", PcKey::extended(27)));
     EXPECT_TRUE(t.model.onMainScreen());
     EXPECT_TRUE(t.session.running());
     EXPECT_EQ(t.session.screen().bells(), 0);
@@ -229,7 +221,7 @@ TEST(ProgramOnTerminal, OnlyALoneEscLeavesTheTitle) {
 TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
     Typist t;
     ASSERT_TRUE(t.shows());  // typed keys reach raw mode only
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     for (int step = 1; step <= 63; ++step) {
         const KeyBytes& k = step % 2 ? key::Space : key::Right;
         ASSERT_TRUE(t.type(k.sent, k.code)) << "after " << step << " steps";
@@ -265,7 +257,7 @@ TEST(ProgramOnTerminal, ReadoutAndCountAtEachStep) {
     };
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     int at = 0;
     for (const auto& row : table) {
         ASSERT_TRUE(t.type(key::Space.sent, key::Space.code, row.step - at));
@@ -296,7 +288,7 @@ struct Move {
 void walk(const std::vector<Move>& moves) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     for (const Move& m : moves) {
         for (const KeyBytes& k : m.keys) {
             t.session.send(k.sent);
@@ -352,7 +344,7 @@ TEST(ProgramOnTerminal, FirstPassAfterTheWrapAndABackupThroughStep0) {
 TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     ASSERT_TRUE(t.type(key::Space.sent, key::Space.code, 62));
     for (int step = 61; step >= -1; --step) {
         const KeyBytes& k = step % 2 ? key::BackspaceAsDel : key::BackspaceAsBs;
@@ -360,7 +352,7 @@ TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     }
     EXPECT_EQ(t.session.screen().bells(), 0);
     EXPECT_EQ(diagramColumns(t.session.screen()), join({run(62, 'R'), " "}));
-    ASSERT_TRUE(t.type("q", "q"));  // not a command: one beep, nothing else
+    ASSERT_TRUE(t.type("q", PcKey::ordinary('q')));  // not a command: one beep, nothing else
     EXPECT_EQ(t.session.screen().bells(), 1);
 }
 

@@ -2,7 +2,8 @@
 // the cells the program writes with the console API, so the same screens as
 // on the terminal must appear there, cell by cell: the title, step 0, steps
 // forward and back, the last step and the wrap, the title again and out; the
-// exit status, the screen left behind and the terminal's modes after it.
+// exit status, the screen left behind and the terminal's modes after it; NUL
+// taken as Ctrl+@, as on a terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,33 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     session.send("q");  // not a command: a beep and nothing else
 
     session.send(key::Esc.sent);  // a whole key: no delay on the console
+    expectScreen(session, golden("title_screen.txt"), "title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+}
+
+// A terminal sends NUL for Ctrl+@, Ctrl+2 and Ctrl+Space alike; wine's console
+// makes a Ctrl+2 key record of it, and the program takes it as Ctrl+@, as the
+// terminal's decoder does, never as Space: no step.  The Right arrow after it
+// is the only step, to step 1.
+TEST(WindowsProgram, NulIsCtrlAtAndNoStep) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, wineOptions());
+    expectScreen(session, golden("title_screen.txt"), "title");
+    session.send("x");
+    expectScreen(session, golden("main_screen_step0.txt"), "step 0");
+    session.send(std::string(1, '\0') + key::Right.sent);
+    EXPECT_TRUE(session.waitForText(15, " Clock  : 1 ", WineTimeout)) << "step 1";
+    const auto step = [&session] {
+        for (int column = 11; column <= 73; ++column) {
+            if (session.screen().cell(1, column).background == Reverse.background) {
+                return column - 11;
+            }
+        }
+        return -1;
+    };
+    EXPECT_TRUE(session.waitFor([&](const EmulatedTerminal&) { return step() == 1; }, WineTimeout))
+        << "the bar stands at step " << step();
+    session.send(key::Esc.sent);
     expectScreen(session, golden("title_screen.txt"), "title again");
     session.send(key::Esc.sent);
     EXPECT_EQ(leftAsFound(session, WineTimeout), "");

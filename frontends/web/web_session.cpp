@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "cp437.h"
+#include "glyphs.h"
+#include "pc_key.h"
 #include "program_loop.h"
 #include "screen_export.h"
 #include "session.h"
 #include "shown_screen.h"
 #include "text_screen.h"
-#include "utf8.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ struct WebProgram {
 };
 
 std::unique_ptr<WebProgram> gProgram;
+
+// One rectangle of a glyph as the script reads it: x, y, width, height and
+// quarters of the colour.
+constexpr std::size_t ShapeFields = 5;
+// The glyph shapes at the page's cell size: where each code's rectangles
+// start, and room for the most that all 256 codes can have.
+constexpr std::size_t ShapeIndexes = 257;
+constexpr std::size_t MostRects = 256 * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
+std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
 
 WebProgram& program() {
     if (!gProgram) {
@@ -94,12 +104,25 @@ void cascadixStart() {
 
 // One key as a PC keyboard gives it: a character code, or 0 and a scan code.
 void cascadixKey(int code, int scanCode) {
-    std::string key;
-    key += static_cast<char>(code);
-    if (code == 0) {
-        key += static_cast<char>(scanCode);
+    program().session.receiveKey(
+        cascadix::PcKey(static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(scanCode)));
+}
+
+// The keys the page looks up by name, from 0: the name ("Esc", "Right",
+// "F1"...), null past the last; and the key as its character code plus 256
+// times its scan code.
+const char* cascadixKeyName(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return nullptr;
     }
-    program().session.receiveKey(key);
+    return cascadix::keyName(static_cast<std::size_t>(i)).name.data();
+}
+int cascadixNamedKey(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return -1;
+    }
+    const cascadix::PcKey key = cascadix::keyName(static_cast<std::size_t>(i)).key;
+    return key.code() + 256 * key.scan();
 }
 
 // The display lost what it showed (a resize): the next frame paints it all.
@@ -173,8 +196,34 @@ const char* cascadixAnnouncement() {
 
 // The Unicode character the page draws for a character code.
 int cascadixGlyph(int code) {
-    return static_cast<int>(
-        cascadix::decodeUtf8(cascadix::glyphUtf8(static_cast<std::uint8_t>(code))).codePoint);
+    return static_cast<int>(cascadix::glyphCodePoint(static_cast<std::uint8_t>(code)));
+}
+
+// One of the sixteen colours as a CSS colour.
+const char* cascadixColour(int colour) {
+    return cascadix::cssColour(colour);
+}
+
+// The rectangles every code's line or block glyph fills in a cell of `width`
+// by `height` device pixels: first 257 indexes, where each code's rectangles
+// start and, last, the number of them in all; then the rectangles, each as x,
+// y, width, height and quarters of the colour.  The table stays until the
+// next call.
+const std::int32_t* cascadixGlyphShapes(int width, int height) {
+    std::size_t end = ShapeIndexes;
+    for (int code = 0; code < 256; ++code) {
+        const cascadix::GlyphShape shape =
+            cascadix::glyphShape(static_cast<std::uint8_t>(code), width, height);
+        for (int i = 0; i < shape.count; ++i) {
+            const cascadix::CellRect& r = shape.rects[static_cast<std::size_t>(i)];
+            for (const int field : {r.x, r.y, r.width, r.height, r.quarters}) {
+                gShapes[end++] = field;
+            }
+        }
+        gShapes[static_cast<std::size_t>(code) + 1] =
+            static_cast<std::int32_t>((end - ShapeIndexes) / ShapeFields);
+    }
+    return gShapes.data();
 }
 
 // The step the counter screen shows, counted from 0; -1 on the other screens.

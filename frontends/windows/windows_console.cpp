@@ -13,7 +13,6 @@
 #include "console_input.h"
 #include "cp437.h"
 #include "hand_back.h"
-#include "utf8.h"
 
 namespace cascadix {
 namespace {
@@ -177,7 +176,7 @@ void fitBufferToWindow(HANDLE screen, const SMALL_RECT& window) {
 }  // namespace
 
 wchar_t consoleCharacter(std::uint8_t code) {
-    return static_cast<wchar_t>(decodeUtf8(glyphUtf8(code)).codePoint);
+    return static_cast<wchar_t>(glyphCodePoint(code));
 }
 
 std::optional<std::string_view> WindowsConsole::unusableReason() {
@@ -423,7 +422,7 @@ void WindowsConsole::waitAndDeliver(Session& session) {
         throw ConsoleGone{};
     }
     for (int n = gCtrlC.exchange(0); n > 0 && !session.ended(); --n) {
-        session.receiveKey("\x03");
+        session.receiveKey(keys::CtrlC);
     }
     DWORD available = 0;
     if (!GetNumberOfConsoleInputEvents(input_, &available)) {
@@ -439,9 +438,9 @@ void WindowsConsole::waitAndDeliver(Session& session) {
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
         // A resize has woken the wait; the next frame reads the new window.
-        const ConsoleInput in = interpretInput(records_[i]);
-        for (int n = 0; in.kind == InputKind::Key && n < in.count && !session.ended(); ++n) {
-            session.receiveKey(in.key);
+        const std::optional<KeyPress> press = interpretInput(records_[i]);
+        for (int n = 0; press && n < press->count && !session.ended(); ++n) {
+            session.receiveKey(press->key);
         }
     }
 }
@@ -458,7 +457,7 @@ void waitBeforeClosing() {
         INPUT_RECORD record{};
         DWORD read = 0;
         if (!ReadConsoleInputW(input, &record, 1, &read) ||
-            (read == 1 && interpretInput(record).kind == InputKind::Key)) {
+            (read == 1 && interpretInput(record).has_value())) {
             return;
         }
     }
