@@ -1,12 +1,14 @@
 // The console front end on a real console: the cells and colours it draws in
 // a screen buffer of its own, the keys it reads (and those typed before it
-// started, which it drops), Ctrl+C as a key, and the console handed back
-// exactly as it was found.
+// started, which it drops, and those at the notice), Ctrl+C as a key, the
+// cells beside a glyph painted again, and the console handed back exactly as
+// it was found.
 #include "windows_console.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -92,6 +94,20 @@ class OnConsole : public ::testing::Test {
     }
 
     static TextScreen shown() { return console_reading::shownWindow(); }
+
+    // The window over the buffer shown set to `window`, the buffer grown
+    // first when it is too small for it.
+    static void resizeShownWindow(const SMALL_RECT& window) {
+        const ActiveBuffer screen;
+        const COORD size = screen.info().dwSize;
+        SetConsoleScreenBufferSize(
+            screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
+                              std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
+        SetConsoleWindowInfo(screen.handle(), TRUE, &window);
+    }
+
+    // The event a console sends when its window changes size.
+    static constexpr INPUT_RECORD resized{WINDOW_BUFFER_SIZE_EVENT, {}};
 
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
@@ -183,8 +199,6 @@ std::string textAt(const TextScreen& screen, int row, int first, int last) {
 // runs.
 TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     const std::string titleDump = goldenAsShown("title_screen.txt");
-    INPUT_RECORD resized{};
-    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
 
     WindowsConsole console;
     bool titleFirst = false;
@@ -193,19 +207,15 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     bool titleAgain = false;
     UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
-        const SMALL_RECT small{0, 0, 59, 19};
-        SetConsoleWindowInfo(ActiveBuffer().handle(), TRUE, &small);
+        resizeShownWindow({0, 0, 59, 19});
         type({resized});
         notice = waitUntil([&] {
             const TextScreen now = shown();
             return textAt(now, 10, 22, 39) == "Terminal too small" &&
                    textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
         });
-        const ActiveBuffer screen;
-        noticeBuffer = screen.info().dwSize;
-        SetConsoleScreenBufferSize(screen.handle(), {TextScreen::Columns, TextScreen::Rows});
-        const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
-        SetConsoleWindowInfo(screen.handle(), TRUE, &whole);
+        noticeBuffer = ActiveBuffer().info().dwSize;
+        resizeShownWindow({0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1});
         type({resized});
         titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         type({key(VK_ESCAPE, 0)});
@@ -295,6 +305,139 @@ TEST_F(OnConsole, WhileItRunsTheConsoleShowsThePictureAlone) {
     EXPECT_EQ(running.srWindow.Top, 0);
     EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT));
     EXPECT_EQ(title, L"CASCADIX");
+}
+
+// Keys typed while the notice hides the screen act on nothing: Spaces and a
+// refused key at the notice leave the title as it was once the window is
+// large enough again; at the notice once more, Esc after another key leaves
+// the program, as on a terminal.
+TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
+    const std::string titleDump = goldenAsShown("title_screen.txt");
+    const SMALL_RECT small{0, 0, 59, 19};
+    const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+    const auto showsNotice = [&] { return textAt(shown(), 10, 22, 39) == "Terminal too small"; };
+    const auto allRead = [&] {
+        DWORD waiting = 1;
+        return GetNumberOfConsoleInputEvents(in_, &waiting) && waiting == 0;
+    };
+
+    SetConsoleWindowInfo(out_, TRUE, &small);
+    WindowsConsole console;
+    bool notice = false;
+    bool titleAgain = false;
+    bool noticeAgain = false;
+    bool leftAtOnce = false;
+    std::atomic<bool> returned{false};
+    UserThread user([&] {
+        notice = waitUntil(showsNotice);
+        type({key(VK_SPACE, L' '), key(VK_SPACE, L' '), key(VK_SPACE, L' '), key('Q', L'q')});
+        waitUntil(allRead);
+        resizeShownWindow(whole);
+        type({resized});
+        titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        resizeShownWindow(small);
+        type({resized});
+        noticeAgain = waitUntil(showsNotice);
+        type({key('X', L'x'), key(VK_ESCAPE, 0)});
+        leftAtOnce = waitUntil([&] { return returned.load(); });
+        if (!leftAtOnce) {
+            type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});  // so that the test ends
+        }
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    returned = true;
+    user.join();
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(titleAgain) << "the title as it was";
+    EXPECT_TRUE(noticeAgain);
+    EXPECT_TRUE(leftAtOnce) << "Esc at the notice left the program";
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.screen().beepCount(), 0);
+    EXPECT_EQ(
+        screen_dump::describeDifferences(titleDump, screen_dump::dumpScreen(session.screen())), "")
+        << "no key acted";
+    SetConsoleWindowInfo(out_, TRUE, &whole);
+}
+
+// A line or block glyph's anti-aliased edge may lie on the cells beside it,
+// and the console repaints only the cells it is given.  Between two frames
+// the cells beside the glyph are overwritten behind the program's back with
+// '#', standing for such marks; then a frame changes the glyph's cell.  The
+// console, read back cell by cell, must show each neighbour as the model has
+// it again exactly where the glyph gave way to another character, and keep
+// the '#' where nothing needed it written.
+TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
+    struct Case {
+        const char* what = "";
+        int column = 1;           // of the glyph, on row 6
+        const char* before = "";  // at the glyph's column
+        const char* now = "";     // what the cell shows then
+        CellAttribute attribute;  // of the cell then
+        bool leftAgain = false;   // the cell at column - 1 is painted again
+        bool rightAgain = false;  // and the one at column + 1
+    };
+    const Case cases[] = {
+        {"a line gives way to a letter", 10, "─", "x", Normal, true, true},
+        {"a block gives way to a blank", 40, "█", " ", Normal, true, true},
+        {"a line gives way to another line", 20, "─", "│", Normal, true, true},
+        {"a block in the last column", 80, "█", "x", Normal, true, false},
+        {"the same line in other colours", 30, "─", "─", Reverse, false, false},
+        {"a letter gives way to a letter", 50, "a", "b", Normal, false, false},
+    };
+    WindowsConsole console;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextScreen screen;
+        screen.setAttribute(Normal);
+        screen.clearScreen();
+        screen.setPosition(6, c.column - 1, false);
+        screen.writeText("a");
+        screen.setPosition(6, c.column, false);
+        screen.writeText(c.before);
+        if (c.column < TextScreen::Columns) {
+            screen.writeText("b");
+        }
+        console.show(screen, 0);
+
+        // The marks: written straight to the console, not to the model.
+        const ActiveBuffer shownBuffer;
+        const CONSOLE_SCREEN_BUFFER_INFO info = shownBuffer.info();
+        for (const int column : {c.column - 1, c.column + 1}) {
+            if (column <= TextScreen::Columns) {
+                DWORD written = 0;
+                const COORD at{static_cast<SHORT>(info.srWindow.Left + column - 1),
+                               static_cast<SHORT>(info.srWindow.Top + 6 - 1)};
+                WriteConsoleOutputCharacterW(shownBuffer.handle(), L"#", 1, at, &written);
+                ASSERT_EQ(written, 1u);
+            }
+        }
+
+        screen.setPosition(6, c.column, false);
+        screen.setAttribute(c.attribute);
+        screen.writeText(c.now);
+        console.show(screen, 0);
+
+        const TextScreen now = shown();
+        const std::string expected = std::string(c.leftAgain ? "a" : "#") + "?" +
+                                     (c.column == TextScreen::Columns ? ""
+                                      : c.rightAgain                  ? "b"
+                                                                      : "#");
+        std::string seen = textAt(now, 6, c.column - 1, std::min(c.column + 1, 80));
+        seen[1] = '?';  // the glyph's own cell, checked below
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(now.cell(6, c.column).character, screen.cell(6, c.column).character);
+        EXPECT_EQ(now.cell(6, c.column).attribute, c.attribute);
+        // Every other cell is as the model has it.
+        for (int r = 1; r <= TextScreen::Rows; ++r) {
+            for (int col = 1; col <= TextScreen::Columns; ++col) {
+                if (r == 6 && col >= c.column - 1 && col <= c.column + 1) {
+                    continue;
+                }
+                ASSERT_EQ(now.cell(r, col), screen.cell(r, col)) << r << "," << col;
+            }
+        }
+    }
 }
 
 }  // namespace
