@@ -66,7 +66,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS)
+	@./tools/install-deps build test export tmux real-terminals $(TEST_WINDOWS)
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
 # script and styles into one file, $(WEB_DIR)/cascadix.html.

@@ -231,7 +231,8 @@ std::optional<std::string_view> Terminal::unusableReason() {
     return std::nullopt;
 }
 
-Terminal::Terminal(bool insideTmux, bool mayAskToGrow) {
+Terminal::Terminal(bool insideTmux, bool mayAskToGrow, TerminalAbilities abilities)
+    : abilities_(abilities) {
     renderer_.setInsideTmux(insideTmux);
     // What an earlier terminal answered or was asked does not carry over.
     gStyledHandBackLength = 0;

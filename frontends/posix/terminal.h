@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "renderer.h"
+#include "terminal_abilities.h"
 #include "text_screen.h"
 
 namespace cascadix {
@@ -53,9 +54,11 @@ class Terminal {
     // `insideTmux`: the program runs in a tmux pane (the too-small notice
     // then names tmux's status line).  `mayAskToGrow`: a window one row
     // short may be asked to grow by it (not where the terminal would grow
-    // its text area without its window).  Throws std::system_error when the
+    // its text area without its window).  `abilities`: what the terminal
+    // can do beyond the usual sequences.  Throws std::system_error when the
     // terminal cannot be set up.
-    explicit Terminal(bool insideTmux = false, bool mayAskToGrow = true);
+    explicit Terminal(bool insideTmux = false, bool mayAskToGrow = true,
+                      TerminalAbilities abilities = {});
     // Hands the terminal back: colours reset, screen cleared, cursor visible
     // at (1, 1) in the style the terminal reported at the start (its default
     // style when it did not answer), the window size it had when the program
@@ -108,6 +111,8 @@ class Terminal {
     void writeAll(std::string_view bytes);
 
     TerminalSize size_{};
+    // What the frames may rely on: repeats and the erase's colours.
+    TerminalAbilities abilities_;
     Renderer renderer_;
     std::chrono::steady_clock::time_point lastInputAt_{};
     std::string frame_;
