@@ -376,8 +376,8 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
             std::vector<End> erased;
             erased.reserve(starts.size());
             for (const End& start : starts) {
-                erased.push_back({start.row, start.column, p,
-                                  start.bytes + change(start.pen, p) + 4});  // ESC [ 2 J
+                // ESC [ H ESC [ J: erased from (1, 1), where the cursor stays.
+                erased.push_back({1, 1, p, start.bytes + change(start.pen, p) + 6});
             }
             const Cell blank{' ',
                              {static_cast<std::uint8_t>(pen.foreground),

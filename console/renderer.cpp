@@ -353,6 +353,7 @@ void Renderer::erase(const TextScreen& screen, TerminalSize size, std::string& o
                               static_cast<std::uint8_t>(most % 16)};
     setPen(plainPen(blank), out);  // the erase takes no reverse video
     out += sequence::EraseDisplay;
+    cursor_ = {TerminalCursor::Kind::At, {1, 1}};
     shown_.fill({' ', blank});
     edgeGlyphs_.fill(0);
 }
@@ -385,10 +386,10 @@ void Renderer::renderNotice(TerminalSize size, std::string& out) {
 void Renderer::renderCursor(const TextScreen& screen, std::string& out) {
     if (screen.cursorVisible()) {
         moveTo(screen.cursorPosition(), out);
-        if (!shapeSet_) {
+        if (!shapeSet_ && mayShapeCursor_) {
             out += sequence::UnderlineCursor;
+            shapeSet_ = true;
         }
-        shapeSet_ = true;
         if (cursorShown_ != true) {
             out += sequence::ShowCursor;
         }

@@ -36,7 +36,13 @@ inline constexpr int ReverseOff = 27;
 inline constexpr int ResetAll = 0;
 inline constexpr std::string_view ResetGraphics = "\x1b[0m";  // the terminal's own colours
 inline constexpr std::string_view CursorHome = "\x1b[H";      // row 1, column 1
-inline constexpr std::string_view EraseDisplay = "\x1b[2J";   // every cell blank
+// Every cell blank, erased from (1, 1) to the end.  An erase of the whole
+// display (CSI 2 J) would make some terminals keep a copy of the screen in
+// their scrollback; this one leaves the cursor at (1, 1) and no copy.
+inline constexpr std::string_view EraseDisplay = "\x1b[H\x1b[J";
+// The screen as the program finds it, erased whole: where a terminal keeps
+// what such an erase removes, the user's screen goes to its scrollback.
+inline constexpr std::string_view EraseScreenAsFound = "\x1b[2J";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";  // blinking underline
@@ -47,12 +53,15 @@ inline constexpr char Backspace = '\b';
 inline constexpr char Bell = '\a';
 // The terminal handed back: its own colours, cleared, cursor at (1, 1) and
 // visible; in its own shape again when the underline was set.
-inline constexpr std::string_view Clear = "\x1b[0m\x1b[H\x1b[2J";
-inline constexpr std::string_view HandBack = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
-inline constexpr std::string_view HandBackWithShape = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h";
+inline constexpr std::string_view Clear = "\x1b[0m\x1b[H\x1b[J";
+inline constexpr std::string_view HandBack = "\x1b[0m\x1b[H\x1b[J\x1b[?25h";
+inline constexpr std::string_view HandBackWithShape = "\x1b[0m\x1b[H\x1b[J\x1b[0 q\x1b[?25h";
 // Asks for the cursor style (DECRQSS for DECSCUSR); the answer is a device
 // control string that the key decoder hands out.
 inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
+// Asks for the primary device attributes, which every terminal answers, after
+// any answer to what was asked before it.
+inline constexpr std::string_view RequestDeviceAttributes = "\x1b[c";
 inline constexpr std::string_view CursorStyle = " q";  // CSI style SP q
 inline constexpr char WindowOperation = 't';           // CSI 8 ; rows ; columns t resizes
 inline constexpr int ResizeInCells = 8;
@@ -95,6 +104,9 @@ class Renderer {
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so whenever rows are missing.
     void setInsideTmux(bool inside);
+    // Whether the cursor may be given the display's underline shape: only
+    // where the shape it had can be given back (yes until told otherwise).
+    void setMayShapeCursor(bool may) { mayShapeCursor_ = may; }
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
     // BEL bytes.  Only cells that differ from what is shown are sent (with
@@ -162,6 +174,7 @@ class Renderer {
     TerminalCursor cursor_;
     std::optional<bool> cursorShown_;
     bool shapeSet_ = false;
+    bool mayShapeCursor_ = true;
     std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
     std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
     bool insideTmux_ = false;

@@ -37,6 +37,9 @@ class EmulatedTerminal {
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
     void feed(std::string_view bytes);
+    // What the emulator answered to the questions among the bytes fed
+    // (device attributes, the cursor style), since the last call.
+    std::string takeAnswers();
     void resize(int rows, int columns);
 
     int rows() const { return rows_; }
@@ -56,6 +59,7 @@ class EmulatedTerminal {
     // libvterm callbacks.
     void onProperty(int property, int value);
     void onBell() { ++bells_; }
+    void onAnswer(std::string_view bytes) { answers_ += bytes; }
 
   private:
     VTerm* vterm_;
@@ -65,6 +69,8 @@ class EmulatedTerminal {
     bool cursorVisible_ = true;
     CursorShape cursorShape_ = CursorShape::Block;
     int bells_ = 0;
+    std::string answers_;
+    std::string held_;  // the start of a character whose other bytes are still to come
 };
 
 std::string utf8(char32_t codePoint);

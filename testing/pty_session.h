@@ -40,6 +40,10 @@ struct SpawnOptions {
     // Changes to the terminal's modes before the program starts; none by
     // default, so the program finds the kernel's default modes.
     std::function<void(termios&)> adjustModes;
+    // The emulator answers what the program asks (device attributes, the
+    // cursor style), as a terminal would; off where the test plays the
+    // terminal's part in answering.
+    bool answers = true;
 };
 
 // The terminal modes a program must give back.
@@ -105,6 +109,7 @@ class PtySession {
     std::string errors_;
     int stops_ = 0;
     int continues_ = 0;
+    bool answers_ = true;
     std::optional<ExitStatus> exit_;
 };
 
