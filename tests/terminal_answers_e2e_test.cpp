@@ -230,10 +230,10 @@ struct HabitsReplay {
 
 std::unique_ptr<HabitsReplay> replayWithHabits(const std::string& bytes) {
     auto replay = std::make_unique<HabitsReplay>();
-    const std::string EraseAll = "\x1b[2J";
+    const std::string eraseAll = "\x1b[2J";
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t erase = bytes.find(EraseAll, at);
+        const std::size_t erase = bytes.find(eraseAll, at);
         const std::size_t string = bytes.find("\x1bP", at);
         const std::size_t next = std::min(erase, string);
         replay->screen.feed(std::string_view(bytes).substr(at, next - at));
@@ -248,8 +248,8 @@ std::unique_ptr<HabitsReplay> replayWithHabits(const std::string& bytes) {
             if (!copy.empty()) {
                 replay->copies.push_back(copy);
             }
-            replay->screen.feed(EraseAll);
-            at = erase + EraseAll.size();
+            replay->screen.feed(eraseAll);
+            at = erase + eraseAll.size();
         } else {
             const std::size_t end = bytes.find("\x1b\\", string);
             replay->screen.feed(std::string_view(bytes).substr(string + 2, end - string - 2));
