@@ -14,8 +14,6 @@
 namespace cascadix {
 namespace {
 
-constexpr std::string_view Space = " ";
-
 // The rows of the main screen that hold the timing diagram.
 constexpr int TimingFirstRow = 1;
 constexpr int TimingLastRow = 10;
@@ -101,9 +99,9 @@ TextScreen screenAfterSteps(int step) {
         throw std::out_of_range("a step from 0 to 62");
     }
     Session session;
-    session.receiveKey(Space);  // leaves the title screen: step 0
+    session.receiveKey(keys::Space);  // leaves the title screen: step 0
     for (int i = 0; i < step; ++i) {
-        session.receiveKey(Space);
+        session.receiveKey(keys::Space);
     }
     return session.screen();
 }

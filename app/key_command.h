@@ -2,24 +2,23 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+
+#include "pc_key.h"
 
 namespace cascadix {
 
 enum class KeyCommand { Proceed, Backup, StopCount };
 
 // The command a key gives, or nothing for a key the step loop does not accept.
-// Keys are told apart by the code delivered alone.
-constexpr std::optional<KeyCommand> commandForKey(std::string_view key) {
-    using namespace std::string_view_literals;
-    if (key == "\x1b"sv) {
-        return KeyCommand::StopCount;  // Esc
+constexpr std::optional<KeyCommand> commandForKey(PcKey key) {
+    if (key == keys::Esc) {
+        return KeyCommand::StopCount;
     }
-    if (key == " "sv || key == "\0\x4d"sv) {
-        return KeyCommand::Proceed;  // Space, Right
+    if (key == keys::Space || key == keys::Right) {
+        return KeyCommand::Proceed;
     }
-    if (key == "\x08"sv || key == "\0\x4b"sv) {
-        return KeyCommand::Backup;  // Backspace, Left
+    if (key == keys::Backspace || key == keys::Left) {
+        return KeyCommand::Backup;
     }
     return std::nullopt;
 }

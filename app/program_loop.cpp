@@ -37,8 +37,6 @@ constexpr std::int16_t floorDivide(int a, int b) {
 static_assert(floorDivide(-1, 4) == -1 && floorDivide(-4, 4) == -1 && floorDivide(-5, 4) == -2);
 static_assert(floorDivide(0, 4) == 0 && floorDivide(7, 4) == 1 && floorDivide(66, 4) == 16);
 
-const std::string EscKey = "\x1b";
-
 }  // namespace
 
 ProgramLoop::ProgramLoop(TextScreen& screen) : screen_(screen) {
@@ -53,11 +51,11 @@ void ProgramLoop::handleKeys() {
             case Phase::Ended:
                 return;
             case Phase::Title: {
-                const std::string key = screen_.pollKey();
-                if (key.empty()) {
+                const std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey());
+                if (!key) {
                     return;
                 }
-                titleKey(key);
+                titleKey(*key);
                 break;
             }
             case Phase::Main: {
@@ -72,9 +70,18 @@ void ProgramLoop::handleKeys() {
     }
 }
 
+int ProgramLoop::counterValue() const {
+    int value = 0;
+    for (const char digit : binaryText_.digits) {
+        value = value * 2 + (digit == '1' ? 1 : 0);
+    }
+    return value;
+}
+
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
-    for (std::string key = screen_.pollKey(); !key.empty(); key = screen_.pollKey()) {
-        if (const std::optional<KeyCommand> command = commandForKey(key)) {
+    for (std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey()); key;
+         key = PcKey::fromBytes(screen_.pollKey())) {
+        if (const std::optional<KeyCommand> command = commandForKey(*key)) {
             return command;
         }
         screen_.beep();
@@ -90,8 +97,8 @@ void ProgramLoop::titlePhase() {
 
 // Esc ends the program; any other key, ordinary or extended, is taken
 // without a beep and the main phase begins at the first step of a pass.
-void ProgramLoop::titleKey(const std::string& key) {
-    if (key == EscKey) {
+void ProgramLoop::titleKey(PcKey key) {
+    if (key == keys::Esc) {
         screen_.setAttribute(Normal);
         screen_.clearScreen();
         phase_ = Phase::Ended;

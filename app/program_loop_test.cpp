@@ -9,25 +9,21 @@
 #include <vector>
 
 #include "cp437.h"
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
-const std::string Space = " ";
-const std::string Right{"\0\x4d", 2};
-const std::string Backspace = "\x08";
-const std::string Left{"\0\x4b", 2};
-const std::string Esc = "\x1b";
-const std::string AnyKey = "x";
+using namespace testing::pc;
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<PcKey>;
 
 Keys operator+(Keys a, const Keys& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-Keys times(int n, const std::string& key) {
+Keys times(int n, PcKey key) {
     return Keys(static_cast<std::size_t>(n), key);
 }
 
@@ -68,7 +64,7 @@ LoopRun runScript(const Keys& keys) {
                              clockCountText(run.screen)});
     };
     record();
-    for (const std::string& key : keys) {
+    for (const PcKey key : keys) {
         run.screen.pushKey(key);
         loop.handleKeys();
         if (loop.ended()) {
@@ -129,11 +125,13 @@ TEST(ProgramLoop, ScenariosEndOnTheExpectedStepAndCount) {
          Keys{AnyKey} + times(2, Space) + Keys{Left}, 1, 5, 1, 0, "Clock  : 1"},
         {"rejected keys beep and change nothing",
          Keys{AnyKey} + times(3, Space) +
-             Keys{"a", "\r", "\t", "\x03", std::string("\0\x48", 2), std::string("\0\x3b", 2)},
+             Keys{PcKey::ordinary('a'), PcKey::ordinary('\r'), PcKey::ordinary('\t'),
+                  PcKey::ordinary(3), PcKey::extended(72), PcKey::extended(59)},
          3, 7, 1, 6, "Clock  : 1"},
         {"esc returns to a fresh main phase", Keys{AnyKey} + times(9, Space) + Keys{Esc, Right}, 0,
          4, 0, 0, "Clock  : 0"},
-        {"ctrl+c at the title enters the main phase", Keys{"\x03"}, 0, 4, 0, 0, "Clock  : 0"},
+        {"ctrl+c at the title enters the main phase", Keys{PcKey::ordinary(3)}, 0, 4, 0, 0,
+         "Clock  : 0"},
         {"arrow at the title enters without a beep", Keys{Left}, 0, 4, 0, 0, "Clock  : 0"},
     };
     for (const Scenario& s : scenarios) {
@@ -189,7 +187,7 @@ TEST(ProgramLoop, RejectedKeyLeavesEveryCellAsItWas) {
     // Stop after the rejected key to compare with the screen before it.
     const Keys walk = Keys{AnyKey} + times(7, Space);
     const LoopRun before = runScript(walk);
-    const LoopRun after = runScript(walk + Keys{"q"});
+    const LoopRun after = runScript(walk + Keys{PcKey::ordinary('q')});
     EXPECT_EQ(after.screen.cells(), before.screen.cells());
     EXPECT_EQ(after.shown.back().beeps, before.shown.back().beeps + 1);
 }
@@ -216,16 +214,15 @@ TEST(ProgramLoop, TitleWaitsWithTheCursorShownAndConsumesItsKeySilently) {
     EXPECT_EQ(run.screen.cursorPosition(), (ScreenPosition{25, 67}));
 }
 
-// Only the one-byte Esc ends the program at the title; a key whose last byte
-// is 27 (the extended key 0 27) is any other key and enters the main screen.
+// Only Esc ends the program at the title; the extended key 0 27 (Alt+[) is
+// any other key and enters the main screen.
 TEST(ProgramLoop, OnlyALoneEscLeavesTheTitle) {
     const struct {
-        std::string key;
+        PcKey key;
         bool ends;
     } cases[] = {
         {Esc, true},
-        {std::string("\0\x1b", 2), false},
-        {std::string("\x1b\x1b"), false},
+        {PcKey::extended(27), false},
         {Left, false},
         {AnyKey, false},
     };
@@ -249,9 +246,9 @@ TEST(KeyCommand, OnlyTheFiveKeysGiveCommands) {
     EXPECT_EQ(commandForKey(Backspace), KeyCommand::Backup);
     EXPECT_EQ(commandForKey(Left), KeyCommand::Backup);
     // Same byte as a key code, other kind of key: not a command.
-    for (const std::string& key :
-         {std::string("M"), std::string("K"), std::string("\0\x20", 2), std::string("\0\x1b", 2),
-          std::string("\0\x08", 2), std::string("\x7f"), std::string("\0\x48", 2)}) {
+    for (const PcKey key :
+         {PcKey::ordinary('M'), PcKey::ordinary('K'), PcKey::extended(32), PcKey::extended(27),
+          PcKey::extended(8), PcKey::ordinary(0x7f), PcKey::extended(72), PcKey::extended(3)}) {
         EXPECT_FALSE(commandForKey(key).has_value());
     }
 }

@@ -2,8 +2,6 @@
 // loop takes the keys.
 #include "session.h"
 
-#include <string>
-
 namespace cascadix {
 
 void Session::receiveBytes(std::string_view bytes) {
@@ -11,12 +9,19 @@ void Session::receiveBytes(std::string_view bytes) {
     queueDecodedKeys();
 }
 
-void Session::receiveKey(std::string_view key) {
-    if (key.empty()) {
+void Session::receiveKey(PcKey key) {
+    if (screenUnseen_) {
+        takeUnseen(key);
         return;
     }
-    screen_.pushKey(std::string(key));
+    screen_.pushKey(key);
     loop_.handleKeys();
+}
+
+void Session::takeUnseen(PcKey key) {
+    if (commandForKey(key) == KeyCommand::StopCount) {  // Esc
+        left_ = true;
+    }
 }
 
 void Session::elapse(Duration silence) {
@@ -31,9 +36,20 @@ std::optional<Session::Duration> Session::untilWake() const {
     return decoder_.untilResolved();
 }
 
+std::optional<Session::Readout> Session::readout() const {
+    if (phase() != Phase::Main) {
+        return std::nullopt;
+    }
+    return Readout{loop_.counterValue(), loop_.clockCount()};
+}
+
 void Session::queueDecodedKeys() {
-    for (std::string& key : decoder_.takeKeys()) {
-        screen_.pushKey(std::move(key));
+    for (const PcKey key : decoder_.takeKeys()) {
+        if (screenUnseen_) {
+            takeUnseen(key);
+        } else {
+            screen_.pushKey(key);
+        }
     }
     loop_.handleKeys();
 }

@@ -3,7 +3,6 @@
 // program loop and the drawings alone.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "session.h"
@@ -11,11 +10,11 @@
 namespace cascadix {
 namespace {
 
-void runKeys(benchmark::State& state, const std::vector<std::string>& pattern) {
+void runKeys(benchmark::State& state, const std::vector<PcKey>& pattern) {
     constexpr long KeysPerRun = 10000;
     for (auto _ : state) {
         Session session;
-        session.receiveKey("x");  // into the main screen
+        session.receiveKey(PcKey::ordinary('x'));  // into the main screen
         for (long i = 0; i < KeysPerRun; ++i) {
             session.receiveKey(pattern[static_cast<std::size_t>(i) % pattern.size()]);
         }
@@ -26,15 +25,15 @@ void runKeys(benchmark::State& state, const std::vector<std::string>& pattern) {
 
 // Mostly steps forward through the count, wrapping with its reset.
 void BM_KeyPressForward(benchmark::State& state) {
-    runKeys(state, {" "});
+    runKeys(state, {keys::Space});
 }
 // Forward and back: every key draws a step.
 void BM_KeyPressMixed(benchmark::State& state) {
-    runKeys(state, {" ", " ", "\x08"});
+    runKeys(state, {keys::Space, keys::Space, keys::Backspace});
 }
 // A rejected key: only a beep.
 void BM_KeyPressRejected(benchmark::State& state) {
-    runKeys(state, {"q"});
+    runKeys(state, {PcKey::ordinary('q')});
 }
 
 BENCHMARK(BM_KeyPressForward);

@@ -10,6 +10,7 @@
 
 #include "byte_optimum.h"
 #include "in_memory_run.h"
+#include "key_bytes.h"
 
 namespace cascadix {
 namespace {
@@ -17,9 +18,9 @@ namespace {
 using testing::RenderedFrame;
 
 // `lead` keys bring the walk to its start; the 63 frames after them are counted.
-void walk(benchmark::State& state, int lead, const std::string& key) {
-    std::vector<std::string> keys{"x"};  // title -> main screen, step 0
-    keys.insert(keys.end(), static_cast<std::size_t>(lead), " ");
+void walk(benchmark::State& state, int lead, PcKey key) {
+    testing::Keys keys{testing::pc::AnyKey};  // title -> main screen, step 0
+    keys.insert(keys.end(), static_cast<std::size_t>(lead), testing::pc::Space);
     keys.insert(keys.end(), 63, key);
     std::vector<RenderedFrame> frames;
     for (auto _ : state) {
@@ -55,26 +56,26 @@ void walk(benchmark::State& state, int lead, const std::string& key) {
 
 // Steps 1 to 62 and on into the next pass.
 void BM_StepBytesForward(benchmark::State& state) {
-    walk(state, 0, " ");
+    walk(state, 0, testing::pc::Space);
 }
 // From step 62 back down to 0 and past it.
 void BM_StepBytesBackward(benchmark::State& state) {
-    walk(state, 62, "\x08");
+    walk(state, 62, testing::pc::Backspace);
 }
 // The title, the main screen's build and the walk of 126 steps (63 forward
 // from step 0, then 63 back), each against the optimum.  The optimum is
 // searched once, over the whole run: the pen and cursor carry over.
 void BM_StepBytesAgainstOptimum(benchmark::State& state) {
-    std::vector<std::string> keys{"x"};
-    keys.insert(keys.end(), 63, " ");
-    keys.insert(keys.end(), 63, "\x08");
+    testing::Keys keys{testing::pc::AnyKey};
+    keys.insert(keys.end(), 63, testing::pc::Space);
+    keys.insert(keys.end(), 63, testing::pc::Backspace);
     std::vector<RenderedFrame> frames;
     for (auto _ : state) {
         frames = testing::runInMemory(keys).frames;
         benchmark::DoNotOptimize(frames.data());
     }
-    bench::ByteOptimum optimum;
-    bench::ByteOptimum optimumErasing({.eraseInRow = true});
+    testing::ByteOptimum optimum;
+    testing::ByteOptimum optimumErasing({.eraseInRow = true});
     std::vector<double> atFrame;  // the optimum's total after each frame
     std::vector<double> erasingAtFrame;
     for (std::size_t i = 0; i < frames.size(); ++i) {

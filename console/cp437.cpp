@@ -31,4 +31,8 @@ std::string_view glyphUtf8(std::uint8_t code) {
     return GlyphBytes[code].view();
 }
 
+char32_t glyphCodePoint(std::uint8_t code) {
+    return decodeUtf8(glyphUtf8(code)).codePoint;
+}
+
 }  // namespace cascadix

@@ -19,6 +19,10 @@ namespace cascadix {
 // are never sent to a terminal as they are, show as "?".
 std::string_view glyphUtf8(std::uint8_t code);
 
+// The Unicode character of the same code, for painters that take one: the
+// character glyphUtf8 spells.
+char32_t glyphCodePoint(std::uint8_t code);
+
 // The code of a Unicode character: printable ASCII is itself, a look-alike
 // is the code it stands for.  Any other character has none.
 constexpr std::optional<std::uint8_t> cp437Code(char32_t cp);

@@ -26,89 +26,6 @@ constexpr char StringTerminatorFinal = '\\';
 // The final byte of the answer to a primary device attributes request.
 constexpr char DeviceAttributesFinal = 'c';
 
-std::string ordinary(std::uint8_t code) {
-    return std::string(1, static_cast<char>(code));
-}
-std::string extended(std::uint8_t scan) {
-    std::string key(2, '\0');
-    key[1] = static_cast<char>(scan);
-    return key;
-}
-
-// The keys that have a PC scan code of their own alone and with each of Shift,
-// Ctrl and Alt.  Count is no key: it is the number of them.
-enum class NamedKey {
-    Up,
-    Down,
-    Left,
-    Right,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    Insert,
-    Delete,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Count
-};
-
-struct ScanCodes {
-    NamedKey key;
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-// The key, then its scan code alone, with Shift, with Ctrl and with Alt.  A PC
-// gives a cursor key the same scan code with Shift as without.
-// clang-format off
-constexpr auto PcScanCodes = std::to_array<ScanCodes>({
-    {NamedKey::Up,        72,  72, 141, 152},
-    {NamedKey::Down,      80,  80, 145, 160},
-    {NamedKey::Left,      75,  75, 115, 155},
-    {NamedKey::Right,     77,  77, 116, 157},
-    {NamedKey::Home,      71,  71, 119, 151},
-    {NamedKey::End,       79,  79, 117, 159},
-    {NamedKey::PageUp,    73,  73, 132, 153},
-    {NamedKey::PageDown,  81,  81, 118, 161},
-    {NamedKey::Insert,    82,  82, 146, 162},
-    {NamedKey::Delete,    83,  83, 147, 163},
-    {NamedKey::F1,        59,  84,  94, 104},
-    {NamedKey::F2,        60,  85,  95, 105},
-    {NamedKey::F3,        61,  86,  96, 106},
-    {NamedKey::F4,        62,  87,  97, 107},
-    {NamedKey::F5,        63,  88,  98, 108},
-    {NamedKey::F6,        64,  89,  99, 109},
-    {NamedKey::F7,        65,  90, 100, 110},
-    {NamedKey::F8,        66,  91, 101, 111},
-    {NamedKey::F9,        67,  92, 102, 112},
-    {NamedKey::F10,       68,  93, 103, 113},
-    {NamedKey::F11,      133, 135, 137, 139},
-    {NamedKey::F12,      134, 136, 138, 140},
-});
-// clang-format on
-
-constexpr bool rowsFollowTheKeys() {
-    for (std::size_t i = 0; i < PcScanCodes.size(); ++i) {
-        if (static_cast<std::size_t>(PcScanCodes[i].key) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(PcScanCodes.size() == static_cast<std::size_t>(NamedKey::Count),
-              "one row of scan codes per named key");
-static_assert(rowsFollowTheKeys(), "the rows of scan codes are in the order of the keys");
-
 // One form a terminal sends for a named key.
 template <typename Form>
 struct Alias {
@@ -191,27 +108,16 @@ constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
     return table;
 }();
 
-// The key code of a named key with xterm's modifier parameter,
-// 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).  Of more than one modifier, Alt
-// (or Meta) counts before Ctrl, and Ctrl before Shift.
-std::string named(NamedKey key, int modifier) {
-    const ScanCodes& codes = PcScanCodes[static_cast<std::size_t>(key)];
+// The key of a named key with xterm's modifier parameter,
+// 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
+PcKey named(NamedKey key, int modifier) {
     const int bits = modifier > 1 ? modifier - 1 : 0;
-    if (bits & (2 | 8)) {
-        return extended(codes.alt);
-    }
-    if (bits & 4) {
-        return extended(codes.ctrl);
-    }
-    if (bits & 1) {
-        return extended(codes.shift);
-    }
-    return extended(codes.plain);
+    return namedKey(key, heldModifier((bits & 1) != 0, (bits & 4) != 0, (bits & (2 | 8)) != 0));
 }
 
 // A form that the alias tables do not know is the unknown key.
-std::string named(std::optional<NamedKey> key, int modifier) {
-    return key ? named(*key, modifier) : extended(UnknownScanCode);
+PcKey named(std::optional<NamedKey> key, int modifier) {
+    return key ? named(*key, modifier) : keys::Unknown;
 }
 
 // Parameters of a CSI or SS3 sequence: numbers separated by ';'.  Empty when
@@ -269,7 +175,8 @@ bool cursorPositionReport(const Parameters& p) {
 
 // A complete "ESC [ parameters intermediates final": a key, or nothing for a
 // report.
-std::string csiKey(std::string_view parameters, std::string_view intermediates, char final) {
+std::optional<PcKey> csiKey(std::string_view parameters, std::string_view intermediates,
+                            char final) {
     const Parameters p = parseParameters(parameters);
     // Mode and setting reports carry intermediates; no key does.
     if (privateParameters(parameters) || !intermediates.empty() ||
@@ -278,10 +185,10 @@ std::string csiKey(std::string_view parameters, std::string_view intermediates, 
         return {};
     }
     if (!p.valid) {
-        return extended(UnknownScanCode);
+        return keys::Unknown;
     }
     if (final == 'Z') {
-        return extended(15);  // Shift+Tab
+        return keys::ShiftTab;
     }
     if (final == '~') {
         return named(aliasedKey(TildeNumbers, p.get(0, 0)), p.get(1, 1));
@@ -292,39 +199,39 @@ std::string csiKey(std::string_view parameters, std::string_view intermediates, 
 
 // A complete "ESC O parameters final": cursor keys, F1 to F4, and the keypad
 // in application mode.
-std::string ss3Key(std::string_view parameters, char final) {
+PcKey ss3Key(std::string_view parameters, char final) {
     const Parameters p = parseParameters(parameters);
     if (!p.valid) {
-        return extended(UnknownScanCode);
+        return keys::Unknown;
     }
     if (const auto key = aliasedKey(FinalLetters, final)) {
         return named(*key, p.get(p.count > 0 ? p.count - 1 : 0, 1));
     }
     for (const KeypadFinal& k : KeypadFinals) {
         if (k.final == final) {
-            return ordinary(static_cast<std::uint8_t>(k.typed));
+            return PcKey::ordinary(static_cast<std::uint8_t>(k.typed));
         }
     }
-    return extended(UnknownScanCode);
+    return keys::Unknown;
 }
 
 // Alt held with an ASCII key.
-std::string altKey(std::uint8_t c) {
-    return extended(c < AltScanCodes.size() ? AltScanCodes[c] : UnknownScanCode);
+PcKey altKey(std::uint8_t c) {
+    return PcKey::extended(c < AltScanCodes.size() ? AltScanCodes[c] : UnknownScanCode);
 }
 
 // A typed character other than ASCII: its code page 437 code, when it has one.
-std::string characterKey(char32_t cp) {
+PcKey characterKey(char32_t cp) {
     if (const auto code = cp437Code(cp)) {
-        return ordinary(*code);
+        return PcKey::ordinary(*code);
     }
-    return extended(UnknownScanCode);
+    return keys::Unknown;
 }
 
 // Outcome of looking at the start of the held bytes.
 struct Decoded {
     std::size_t consumed = 0;  // 0: wait for more bytes
-    std::string key;           // empty: the consumed bytes give no key
+    std::optional<PcKey> key;  // nothing: the consumed bytes give no key
     // Where the rest of an overlong sequence, still to come, is to be skipped from.
     SequenceSkip skipRest = SequenceSkip::Nothing;
     // The body of a complete device control string.
@@ -394,11 +301,11 @@ Decoded decodeDeviceString(std::string_view s, bool timedOut) {
 
 Decoded decodeEscape(std::string_view s, bool timedOut) {
     if (s.size() == 1) {
-        return timedOut ? Decoded{1, ordinary(27)} : Decoded{};
+        return timedOut ? Decoded{1, keys::Esc} : Decoded{};
     }
     const char second = s[1];
     if (second == Esc) {
-        return {1, ordinary(27)};  // Esc, and a new sequence starts
+        return {1, keys::Esc};  // Esc, and a new sequence starts
     }
 
     if (second == 'P') {
@@ -409,7 +316,7 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
         // Linux console F1 to F5: ESC [ [ A to E.
         if (second == '[' && s.size() >= 3 && s[2] == '[') {
             if (s.size() == 3) {
-                return timedOut ? Decoded{3, extended(UnknownScanCode)} : Decoded{};
+                return timedOut ? Decoded{3, keys::Unknown} : Decoded{};
             }
             return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
@@ -420,9 +327,9 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
         const bool answer = second == '[' && s.size() > 2 && s[2] == '?';
         const std::size_t longest = answer ? MaxDeviceString : MaxSequence;
         // Reports are dropped whole, however long and however they end.
-        const std::string garbage = second == '[' && privateParameters(s.substr(2))
-                                        ? std::string()
-                                        : extended(UnknownScanCode);
+        const std::optional<PcKey> garbage = second == '[' && privateParameters(s.substr(2))
+                                                 ? std::nullopt
+                                                 : std::optional<PcKey>(keys::Unknown);
         if (scan.broken) {
             if (scan.brokenAt == 2) {
                 return {2, altKey(static_cast<std::uint8_t>(second))};
@@ -462,7 +369,7 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             return {scan.final + 1, csiKey(parameters, intermediates, final)};
         }
         if (!intermediates.empty()) {
-            return {scan.final + 1, extended(UnknownScanCode)};
+            return {scan.final + 1, keys::Unknown};
         }
         return {scan.final + 1, ss3Key(parameters, final)};
     }
@@ -476,7 +383,7 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
     if (c.status == Utf8Status::Incomplete && !timedOut) {
         return {};
     }
-    return {1 + c.length, extended(UnknownScanCode)};
+    return {1 + c.length, keys::Unknown};
 }
 
 Decoded decodeFront(std::string_view s, bool timedOut) {
@@ -484,21 +391,15 @@ Decoded decodeFront(std::string_view s, bool timedOut) {
     if (b == 0x1B) {
         return decodeEscape(s, timedOut);
     }
-    if (b == 0x7F) {
-        return {1, ordinary(8)};  // DEL is Backspace
-    }
-    if (b == 0x00) {
-        return {1, extended(3)};  // Ctrl+@, as on a PC
-    }
     if (b < 0x80) {
-        return {1, ordinary(b)};
+        return {1, typedKey(b)};
     }
     const Utf8Char c = decodeUtf8(s);
     if (c.status == Utf8Status::Incomplete && !timedOut) {
         return {};
     }
     if (c.status != Utf8Status::Complete) {
-        return {c.length, extended(UnknownScanCode)};
+        return {c.length, keys::Unknown};
     }
     return {c.length, characterKey(c.codePoint)};
 }
@@ -533,7 +434,7 @@ KeyDecoder::Duration KeyDecoder::untilResolved() const {
     return std::max(Duration::zero(), Duration(EscapeDelay) - silence_);
 }
 
-std::vector<std::string> KeyDecoder::takeKeys() {
+std::vector<PcKey> KeyDecoder::takeKeys() {
     return std::exchange(keys_, {});
 }
 
@@ -619,8 +520,8 @@ void KeyDecoder::decodeHeld(bool timedOut) {
             break;
         }
         at += next.consumed;
-        if (!next.key.empty()) {
-            keys_.push_back(std::move(next.key));
+        if (next.key) {
+            keys_.push_back(*next.key);
         }
         if (next.deviceString) {
             deviceStrings_.emplace_back(*next.deviceString);

@@ -1,22 +1,18 @@
-// Turns the bytes a terminal sends for key presses into PC key codes: one byte
-// for an ordinary key, 0 and a scan code for an extended key.  Answers and
+// Turns the bytes a terminal sends for key presses into PC keys: ordinary keys
+// by their character code, extended keys by their scan code.  Answers and
 // reports the terminal sends unasked never become keys.  Pure: it is fed
 // bytes and told how much time has passed, and never touches a terminal.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace cascadix {
+#include "pc_key.h"
 
-// Scan code of an extended key that has no PC counterpart: an unknown escape
-// sequence, a character outside code page 437, a malformed byte.  The program
-// answers it like any other key it does not use.
-inline constexpr std::uint8_t UnknownScanCode = 0xFF;
+namespace cascadix {
 
 // Where the decoder is in skipping an overlong sequence: not at all, while
 // parameter bytes may still come, once only intermediate bytes may come
@@ -60,7 +56,7 @@ class KeyDecoder {
     Duration untilResolved() const;
 
     // The keys decoded so far, oldest first; the decoder forgets them.
-    std::vector<std::string> takeKeys();
+    std::vector<PcKey> takeKeys();
     // The device control strings received so far ("ESC P body ESC \"), as
     // their bodies, and the answers to primary device attributes requests,
     // whole (no body holds an ESC), oldest first; the decoder forgets them.
@@ -80,7 +76,7 @@ class KeyDecoder {
     std::string held_;
     SequenceSkip skipping_ = SequenceSkip::Nothing;
     Duration silence_{};
-    std::vector<std::string> keys_;
+    std::vector<PcKey> keys_;
     std::vector<std::string> deviceStrings_;
 };
 

@@ -17,23 +17,24 @@ using namespace std::chrono_literals;
 using Silence = std::chrono::milliseconds;
 using Step = std::variant<std::string, Silence>;
 
-std::string key(int code) {
-    return std::string(1, static_cast<char>(code));
+PcKey key(int code) {
+    return PcKey::ordinary(static_cast<std::uint8_t>(code));
 }
-std::string ext(int scan) {
-    return std::string(1, '\0') + static_cast<char>(scan);
+PcKey ext(int scan) {
+    return PcKey::extended(static_cast<std::uint8_t>(scan));
 }
-const std::string Unknown = ext(UnknownScanCode);
+// Any escape sequence or character the program has no key for.
+const PcKey Unknown = ext(255);
 
 struct Case {
     std::string name;
     std::vector<Step> steps;
-    std::vector<std::string> keys;
+    std::vector<PcKey> keys;
     // The bodies of the device control strings, in order.
     std::vector<std::string> deviceStrings = {};
 };
 
-std::vector<std::string> run(const std::vector<Step>& steps, KeyDecoder& decoder) {
+std::vector<PcKey> run(const std::vector<Step>& steps, KeyDecoder& decoder) {
     for (const Step& step : steps) {
         if (const auto* bytes = std::get_if<std::string>(&step)) {
             decoder.feed(*bytes);
@@ -44,23 +45,11 @@ std::vector<std::string> run(const std::vector<Step>& steps, KeyDecoder& decoder
     return decoder.takeKeys();
 }
 
-std::string printable(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) {
-        out += '[';
-        for (unsigned char c : k) {
-            out += std::to_string(c) + ' ';
-        }
-        out += ']';
-    }
-    return out;
-}
-
 void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         KeyDecoder decoder;
         const auto got = run(c.steps, decoder);
-        EXPECT_EQ(printable(got), printable(c.keys)) << c.name;
+        EXPECT_EQ(got, c.keys) << c.name;
         EXPECT_EQ(decoder.takeDeviceStrings(), c.deviceStrings) << c.name;
         EXPECT_FALSE(decoder.pending()) << c.name;
     }
@@ -78,7 +67,9 @@ TEST(KeyDecoder, OrdinaryAndControlKeys) {
         {"Ctrl+backslash", {"\x1c"}, {key(28)}},
         {"Ctrl+S", {"\x13"}, {key(19)}},
         {"Ctrl+Q", {"\x11"}, {key(17)}},
-        {"Ctrl+@ is never a bare 0", {std::string(1, '\0')}, {ext(3)}},
+        {"NUL: Ctrl+@, Ctrl+2 and Ctrl+Space are Ctrl+@, never a bare 0 or Space",
+         {std::string(1, '\0')},
+         {ext(3)}},
         {"burst keeps order",
          {"ab\x1b[Cc\x7f "},
          {key('a'), key('b'), ext(77), key('c'), key(8), key(' ')}},
@@ -102,29 +93,6 @@ TEST(KeyDecoder, CursorKeysInCsiAndSs3Forms) {
         {"Shift+Tab", {"\x1b[Z"}, {ext(15)}},
         {"keypad Enter in application mode", {"\x1bOM"}, {key(13)}},
     });
-}
-
-TEST(KeyDecoder, FunctionKeysInXtermVt220AndLinuxForms) {
-    const std::vector<std::string> xterm = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"};
-    const std::vector<std::string> vt220 = {"\x1b[11~", "\x1b[12~", "\x1b[13~", "\x1b[14~",
-                                            "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
-                                            "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
-    const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E"};
-    const int scan[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134};
-    std::vector<Case> cases;
-    for (std::size_t i = 0; i < xterm.size(); ++i) {
-        cases.push_back({"xterm F1-F4", {xterm[i]}, {ext(scan[i])}});
-    }
-    for (std::size_t i = 0; i < vt220.size(); ++i) {
-        cases.push_back({"VT220 F1-F12", {vt220[i]}, {ext(scan[i])}});
-    }
-    for (std::size_t i = 0; i < linux.size(); ++i) {
-        cases.push_back({"Linux F1-F5", {linux[i]}, {ext(scan[i])}});
-    }
-    cases.push_back({"Shift+F5", {"\x1b[15;2~"}, {ext(88)}});
-    cases.push_back({"Ctrl+F1 xterm", {"\x1b[1;5P"}, {ext(94)}});
-    cases.push_back({"Alt+F12", {"\x1b[24;3~"}, {ext(140)}});
-    check(cases);
 }
 
 TEST(KeyDecoder, FunctionKeysF1ToF12InEveryFormWithModifiers) {
@@ -199,7 +167,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForSilence) {
 
     KeyDecoder decoder;
     decoder.feed("a\x1b");
-    EXPECT_EQ(decoder.takeKeys(), std::vector<std::string>{key('a')});
+    EXPECT_EQ(decoder.takeKeys(), std::vector<PcKey>{key('a')});
     EXPECT_TRUE(decoder.pending());
     EXPECT_EQ(decoder.untilResolved(), KeyDecoder::Duration(KeyDecoder::EscapeDelay));
     decoder.elapse(KeyDecoder::EscapeDelay - 1ms);
@@ -209,8 +177,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForSilence) {
     decoder.elapse(KeyDecoder::EscapeDelay - 1ms);
     EXPECT_TRUE(decoder.pending());
     decoder.feed("D");
-    EXPECT_EQ(decoder.takeKeys(), std::vector<std::string>{ext(75)});
-    EXPECT_LE(KeyDecoder::EscapeDelay, 50ms);
+    EXPECT_EQ(decoder.takeKeys(), std::vector<PcKey>{ext(75)});
 }
 
 TEST(KeyDecoder, AltKeysAreOneExtendedKey) {

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cp437.h"
+#include "utf8.h"
 
 namespace cascadix {
 namespace {
@@ -77,8 +83,8 @@ TEST_F(RendererTest, NewPictureIsErasedFirstThenOnlyItsNonBlankCellsAreSent) {
     screen.setAttribute(Reverse);
     screen.clearScreen();
     put(1, 1, "n ");
-    // The erase in the blanks' colours; Normal is those swapped.  The erase
-    // runs from (1, 1), where it leaves the cursor.
+    // The erase in the blanks' colours; Normal is those swapped.
+    // The erase runs from (1, 1), where it leaves the cursor.
     EXPECT_EQ(frame(), "\x1b[30;47m\x1b[H\x1b[J\x1b[7mn ");
     // The same picture drawn again after a clear still erases once: the old
     // picture's cells may have left traces the erase removes.
@@ -160,6 +166,27 @@ TEST_F(RendererTest, CellsBesideAChangedLineOrBlockAreWrittenAgain) {
         EXPECT_EQ(frame(), test.bytes) << test.what;
         put(test.row, test.column, std::string(cellCount(test.before), ' '));
         frame();
+    }
+}
+
+// Of all 256 codes, exactly the box-drawing and block glyphs of Unicode
+// (U+2500 to U+259F) have the cells beside them written again when they give
+// way: "a", the code, "b", then a blank in the code's place.
+TEST_F(RendererTest, OnlyLineAndBlockGlyphsHaveTheirNeighboursWrittenAgain) {
+    for (int code = 0; code < 256; ++code) {
+        if (code == ' ') {
+            continue;
+        }
+        const char32_t glyph = decodeUtf8(glyphUtf8(static_cast<std::uint8_t>(code))).codePoint;
+        const bool lineOrBlock = glyph >= 0x2500 && glyph <= 0x259F;
+        renderer.handedBack();  // a display that has shown nothing yet
+        SetUp();
+        const std::uint8_t codes[] = {'a', static_cast<std::uint8_t>(code), 'b'};
+        screen.setPosition(6, 9, false);
+        screen.writeText(std::span<const std::uint8_t>(codes));
+        frame();
+        put(6, 10, " ");
+        EXPECT_EQ(frame(), lineOrBlock ? "\b\b\ba b" : "\b\b ") << "code " << code;
     }
 }
 
@@ -306,29 +333,133 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
     EXPECT_EQ(frame({100, 40}), "");
 }
 
+// The lines of text a frame writes, each where the cursor was when it began.
+// Every way the renderer moves the cursor is followed: CUP in each of its
+// forms, CUU, CUD, CUF, CUB, CHA, VPA, CR, LF and BS.  An escape sequence it
+// does not know, or text where the cursor is not known, fails the test.
+struct TextLine {
+    ScreenPosition at;
+    std::string text;
+};
+std::vector<TextLine> textLines(std::string_view bytes) {
+    std::vector<TextLine> lines;
+    std::optional<ScreenPosition> cursor;
+    bool inText = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const char c = bytes[at];
+        if (c == '\x1b') {
+            inText = false;
+            EXPECT_EQ(bytes.substr(at, 2), "\x1b[") << "at " << at;
+            const std::size_t final = bytes.find_first_not_of("0123456789;?", at + 2);
+            if (final == std::string_view::npos) {
+                ADD_FAILURE() << "unfinished sequence at " << at;
+                break;
+            }
+            std::string_view parameters = bytes.substr(at + 2, final - at - 2);
+            const bool mode = parameters.starts_with('?');  // a private mode set or reset
+            if (mode) {
+                parameters.remove_prefix(1);
+            }
+            const std::size_t split = parameters.find(';');
+            const auto number = [](std::string_view digits) {
+                return digits.empty() ? 1 : std::stoi(std::string(digits));
+            };
+            const int n = number(parameters.substr(0, split));
+            const int second =
+                split == std::string_view::npos ? 1 : number(parameters.substr(split + 1));
+            const bool known = cursor.has_value();
+            ScreenPosition p = cursor.value_or(ScreenPosition{});
+            switch (mode && bytes[final] != 'l' && bytes[final] != 'h' ? '\0' : bytes[final]) {
+                case 'H':
+                    cursor = ScreenPosition{n, second};
+                    break;
+                case 'A':
+                case 'B':
+                case 'C':
+                case 'D':
+                    EXPECT_TRUE(known) << "a relative move from an unknown place";
+                    p.row += bytes[final] == 'A' ? -n : bytes[final] == 'B' ? n : 0;
+                    p.column += bytes[final] == 'D' ? -n : bytes[final] == 'C' ? n : 0;
+                    cursor = p;
+                    break;
+                case 'G':
+                    EXPECT_TRUE(known);
+                    cursor = ScreenPosition{p.row, n};
+                    break;
+                case 'd':
+                    EXPECT_TRUE(known);
+                    cursor = ScreenPosition{n, p.column};
+                    break;
+                case 'J':  // an erase and colours move nothing
+                case 'm':
+                    break;
+                case 'l':  // nor does showing or hiding the cursor
+                case 'h':
+                    EXPECT_TRUE(mode);
+                    break;
+                default:
+                    ADD_FAILURE() << "unknown sequence " << bytes.substr(at, final + 1 - at);
+            }
+            at = final + 1;
+        } else if (c == '\r' || c == '\n' || c == '\b') {
+            inText = false;
+            EXPECT_TRUE(cursor.has_value()) << "a control from an unknown place";
+            if (cursor) {
+                cursor->column = c == '\r' ? 1 : c == '\b' ? cursor->column - 1 : cursor->column;
+                cursor->row += c == '\n' ? 1 : 0;
+            }
+            ++at;
+        } else {
+            const std::size_t end = std::min(bytes.find_first_of("\x1b\r\n\b", at), bytes.size());
+            const std::string_view text = bytes.substr(at, end - at);
+            if (!cursor) {
+                ADD_FAILURE() << "text where the cursor is not known: " << text;
+            } else if (inText) {
+                lines.back().text += text;
+            } else {
+                lines.push_back({*cursor, std::string(text)});
+            }
+            if (cursor) {
+                cursor->column += static_cast<int>(cellCount(text));
+            }
+            inText = true;
+            at = end;
+        }
+    }
+    return lines;
+}
+
+TEST(RendererTextLines, EveryMoveFormIsFollowed) {
+    const std::vector<TextLine> lines = textLines(
+        "\x1b[0m\x1b[H\x1b[2Ja\x1b[3Hb\x1b[;5Hc\x1b[4;6Hd\x1b[2Ae\x1b[Bf\x1b[3C"
+        "g\x1b[2Dh\x1b[9Gi\x1b[7dj\rk\nl\bm");
+    const std::vector<std::pair<ScreenPosition, std::string>> expected{
+        {{1, 1}, "a"}, {{3, 1}, "b"},  {{1, 5}, "c"},  {{4, 6}, "d"}, {{2, 7}, "e"},
+        {{3, 8}, "f"}, {{3, 12}, "g"}, {{3, 11}, "h"}, {{3, 9}, "i"}, {{7, 10}, "j"},
+        {{7, 1}, "k"}, {{8, 2}, "l"},  {{8, 2}, "m"}};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].at, expected[i].first) << i;
+        EXPECT_EQ(lines[i].text, expected[i].second) << i;
+    }
+}
+
 TEST_F(RendererTest, NoticeFitsEvenTheSmallestTerminal) {
     for (const bool insideTmux : {false, true}) {
         renderer.setInsideTmux(insideTmux);
         for (TerminalSize size :
              {TerminalSize{1, 1}, TerminalSize{5, 1}, TerminalSize{80, 24}, TerminalSize{20, 3},
               TerminalSize{44, 24}, TerminalSize{80, 4}, TerminalSize{45, 24}}) {
-            const std::string notice = frame(size);
-            // Every line of text starts inside the terminal and fits in its width.
-            for (std::size_t at = notice.find("\x1b["); at != std::string::npos;
-                 at = notice.find("\x1b[", at + 1)) {
-                int row = 0, column = 0;
-                char final = 0;
-                if (std::sscanf(notice.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
-                    final == 'H') {
-                    EXPECT_GE(row, 1);
-                    EXPECT_LE(row, size.rows);
-                    EXPECT_GE(column, 1);
-                    const std::size_t textAt = notice.find('H', at) + 1;
-                    const std::size_t textEnd =
-                        std::min(notice.find('\x1b', textAt), notice.size());
-                    EXPECT_LE(column - 1 + static_cast<int>(textEnd - textAt), size.columns)
-                        << size.columns;
-                }
+            const std::vector<TextLine> lines = textLines(frame(size));
+            // The notice says something, and every line of it starts inside
+            // the terminal and fits in its width.
+            EXPECT_FALSE(lines.empty()) << size.columns << "x" << size.rows;
+            for (const TextLine& line : lines) {
+                EXPECT_GE(line.at.row, 1);
+                EXPECT_LE(line.at.row, size.rows);
+                EXPECT_GE(line.at.column, 1);
+                EXPECT_LE(line.at.column - 1 + static_cast<int>(cellCount(line.text)), size.columns)
+                    << size.columns << "x" << size.rows << ": " << line.text;
             }
         }
     }
@@ -340,13 +471,13 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
     screen.setPosition(1, 1, true);
     frame();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[J\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[J\x1b[0 q\x1b[?25h");
     // Handed back: the next frame repaints everything and sets the shape again.
     renderer.handedBack();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
     const std::string again = frame();
     EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[H\x1b[J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;
@@ -360,13 +491,13 @@ TEST_F(RendererTest, TheCursorKeepsItsShapeUntilItMayChange) {
     renderer.setMayShapeCursor(false);
     screen.setPosition(1, 1, true);
     EXPECT_EQ(frame(), "\x1b[0;37;40m\x1b[H\x1b[J\x1b[?25h");
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[J\x1b[?25h");
     put(5, 5, "x");
     screen.setPosition(1, 1, true);
     EXPECT_EQ(frame(), "\x1b[5;5Hx\x1b[H");
     renderer.setMayShapeCursor(true);
     EXPECT_EQ(frame(), "\x1b[3 q");
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[J\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[J\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace

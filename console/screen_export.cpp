@@ -8,17 +8,12 @@
 #include <string_view>
 
 #include "cp437.h"
+#include "glyphs.h"
 
 namespace cascadix {
 namespace {
 
 constexpr std::uint8_t Blank = ' ';
-
-// The sixteen colours of a PC text screen, as CSS colours.
-constexpr std::array<std::string_view, 16> Palette{
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
 
 int foregroundOf(CellAttribute attribute) {
     return attribute.foreground & 15;
@@ -73,74 +68,12 @@ int lastShownColumn(const TextScreen& screen, int row, bool blankOnAnyBackground
 
 // --- SVG geometry --------------------------------------------------------------
 
+// A cell in the picture's units, which are its pixels at the size it opens
+// at: its lines fall on whole pixels there, as on the page's canvas.
 constexpr int CellWidth = 10;
 constexpr int CellHeight = 20;
 constexpr int FontSize = 16;
-constexpr int Baseline = 15;     // from the top of the cell
-constexpr int HalfStroke = 1;    // lines are two units thick
-constexpr int DoubleOffset = 3;  // each line of a double line, from the centre
-
-// The lines of a box-drawing character, toward the four sides of its cell:
-// 0 none, 1 a single line, 2 a double line.
-struct BoxArms {
-    std::uint8_t up;
-    std::uint8_t down;
-    std::uint8_t left;
-    std::uint8_t right;
-};
-
-// Codes 179 to 218, in code order.
-constexpr std::uint8_t FirstBoxCode = 179;
-// clang-format off
-constexpr std::array<BoxArms, 40> BoxTable{{
-    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0},  // │ ┤ ╡ ╢  179
-    {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0}, {2, 2, 0, 0},  // ╖ ╕ ╣ ║  183
-    {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0},  // ╗ ╝ ╜ ╛  187
-    {0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1},  // ┐ └ ┴ ┬  191
-    {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2},  // ├ ─ ┼ ╞  195
-    {2, 2, 0, 1}, {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2},  // ╟ ╚ ╔ ╩  199
-    {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2},  // ╦ ╠ ═ ╬  203
-    {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1},  // ╧ ╨ ╤ ╥  207
-    {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 1},  // ╙ ╘ ╒ ╓  211
-    {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},  // ╫ ╪ ┘ ┌  215
-}};
-// clang-format on
-
-// A part of a cell filled by a block or shade character, in cell units, and
-// how much of the colour it lets through (in quarters).
-struct BlockShape {
-    int left;
-    int top;
-    int width;
-    int height;
-    int quarters;
-};
-
-// ░ ▒ ▓ (176 to 178) and █ ▄ ▌ ▐ ▀ (219 to 223), or a zero width.
-constexpr BlockShape blockShape(std::uint8_t code) {
-    constexpr int W = CellWidth;
-    constexpr int H = CellHeight;
-    switch (code) {
-        case 176:
-            return {0, 0, W, H, 1};
-        case 177:
-            return {0, 0, W, H, 2};
-        case 178:
-            return {0, 0, W, H, 3};
-        case 219:
-            return {0, 0, W, H, 4};
-        case 220:
-            return {0, H / 2, W, H / 2, 4};
-        case 221:
-            return {0, 0, W / 2, H, 4};
-        case 222:
-            return {W / 2, 0, W / 2, H, 4};
-        case 223:
-            return {0, 0, W, H / 2, 4};
-        default:
-            return {0, 0, 0, 0, 0};
-    }
-}
+constexpr int Baseline = 15;  // from the top of the cell
 
 // One path for each colour and opacity: the rectangles it fills.
 class Fills {
@@ -157,7 +90,7 @@ class Fills {
                 continue;
             }
             svg += "<path fill=\"";
-            svg += Palette[i / 4];
+            svg += cssColour(static_cast<int>(i / 4));
             svg += '"';
             if (const std::size_t quarters = i % 4 + 1; quarters < 4) {
                 svg += " fill-opacity=\"0." + std::to_string(quarters * 25) + '"';
@@ -169,65 +102,6 @@ class Fills {
   private:
     std::array<std::string, 64> paths_{};
 };
-
-// Where one line of an arm starts, measured from the centre of the cell along
-// the arm (negative: on the far side of the centre), so that the lines of a
-// character meet as a box-drawing font joins them.
-// `across` holds the arms on either side of this one (up and down for a
-// horizontal arm), `side` which of them this line is nearer (-1, 0, +1).
-int armStart(int weight, std::array<int, 2> across, int side) {
-    if (weight == 1) {
-        if (across[0] == 2 && across[1] == 2) {
-            return DoubleOffset - HalfStroke;  // stops at the near line of a double
-        }
-        if (across[0] == 2 || across[1] == 2) {
-            return -DoubleOffset - HalfStroke;  // reaches the far line of a double
-        }
-        return -HalfStroke;
-    }
-    const int besideWeight = across[side < 0 ? 0 : 1];
-    if (besideWeight == 2) {
-        return DoubleOffset - HalfStroke;  // inner corner
-    }
-    if (besideWeight == 1) {
-        return -HalfStroke;
-    }
-    return -DoubleOffset - HalfStroke;  // outer corner
-}
-
-void drawBox(Fills& fills, int colour, int x0, int y0, BoxArms arms) {
-    const int cx = x0 + CellWidth / 2;
-    const int cy = y0 + CellHeight / 2;
-    const std::array<int, 2> vertical{arms.up, arms.down};
-    const std::array<int, 2> horizontal{arms.left, arms.right};
-    constexpr int Thickness = 2 * HalfStroke;
-    auto lines = [&](int weight, auto&& draw) {
-        if (weight == 1) {
-            draw(0, 0);
-        } else if (weight == 2) {
-            draw(-DoubleOffset, -1);
-            draw(DoubleOffset, 1);
-        }
-    };
-    lines(arms.right, [&](int offset, int side) {
-        const int start = cx + armStart(arms.right, vertical, side);
-        fills.rectangle(colour, 4, start, cy + offset - HalfStroke, x0 + CellWidth - start,
-                        Thickness);
-    });
-    lines(arms.left, [&](int offset, int side) {
-        const int end = cx - armStart(arms.left, vertical, side);
-        fills.rectangle(colour, 4, x0, cy + offset - HalfStroke, end - x0, Thickness);
-    });
-    lines(arms.down, [&](int offset, int side) {
-        const int start = cy + armStart(arms.down, horizontal, side);
-        fills.rectangle(colour, 4, cx + offset - HalfStroke, start, Thickness,
-                        y0 + CellHeight - start);
-    });
-    lines(arms.up, [&](int offset, int side) {
-        const int end = cy - armStart(arms.up, horizontal, side);
-        fills.rectangle(colour, 4, cx + offset - HalfStroke, y0, Thickness, end - y0);
-    });
-}
 
 }  // namespace
 
@@ -247,8 +121,8 @@ std::string screenHtml(const TextScreen& screen) {
     std::string html =
         "<pre style=\"display:inline-block;margin:0;padding:0.5em;line-height:1.2;"
         "font-family:monospace;color:" +
-        std::string(Palette[Normal.foreground]) +
-        ";background:" + std::string(Palette[Normal.background]) + "\">";
+        std::string(cssColour(Normal.foreground)) +
+        ";background:" + std::string(cssColour(Normal.background)) + "\">";
     for (int row = 1; row <= TextScreen::Rows; ++row) {
         const int last = lastShownColumn(screen, row, false);
         bool inSpan = false;
@@ -280,9 +154,9 @@ std::string screenHtml(const TextScreen& screen) {
                 inSpan = !plain;
                 if (inSpan) {
                     html += "<span style=\"color:";
-                    html += Palette[static_cast<std::size_t>(foregroundOf(colours))];
+                    html += cssColour(foregroundOf(colours));
                     html += ";background:";
-                    html += Palette[static_cast<std::size_t>(backgroundOf(colours))];
+                    html += cssColour(backgroundOf(colours));
                     html += "\">";
                 }
             }
@@ -328,15 +202,16 @@ std::string screenSvg(const TextScreen& screen) {
             if (shown == Blank) {
                 continue;
             }
-            if (shown >= FirstBoxCode && shown < FirstBoxCode + BoxTable.size()) {
-                drawBox(shapes, colour, x0, y0, BoxTable[shown - FirstBoxCode]);
-            } else if (const BlockShape block = blockShape(shown); block.width > 0) {
-                shapes.rectangle(colour, block.quarters, x0 + block.left, y0 + block.top,
-                                 block.width, block.height);
+            if (isLineOrBlockGlyph(shown)) {
+                const GlyphShape shape = glyphShape(shown, CellWidth, CellHeight);
+                for (int i = 0; i < shape.count; ++i) {
+                    const CellRect& r = shape.rects[static_cast<std::size_t>(i)];
+                    shapes.rectangle(colour, r.quarters, x0 + r.x, y0 + r.y, r.width, r.height);
+                }
             } else {
                 text += "<text x=\"" + std::to_string(x0 + CellWidth / 2) + "\" y=\"" +
                         std::to_string(y0 + Baseline) + "\" fill=\"";
-                text += Palette[static_cast<std::size_t>(colour)];
+                text += cssColour(colour);
                 text += "\">";
                 appendEscaped(text, shown);
                 text += "</text>\n";
@@ -350,7 +225,7 @@ std::string screenSvg(const TextScreen& screen) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"";
-    svg += Palette[0];
+    svg += cssColour(0);
     svg += "\"/>\n";
     backgrounds.appendTo(svg);
     shapes.appendTo(svg);

@@ -65,7 +65,7 @@ std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux) {
     int row = top + static_cast<int>(shown.size());
     for (const std::vector<std::string>& hint : noticeHints(size, insideTmux)) {
         const bool fits = row + static_cast<int>(hint.size()) - 1 <= size.rows &&
-                          std::ranges::all_of(hint, [&](const std::string& line) {
+                          std::all_of(hint.begin(), hint.end(), [&](const std::string& line) {
                               return static_cast<int>(line.size()) <= size.columns;
                           });
         if (!fits) {

@@ -110,9 +110,9 @@ std::string TextScreen::pollKey() {
     if (keyQueue_.empty()) {
         return {};
     }
-    std::string key = std::move(keyQueue_.front());
+    const PcKey key = keyQueue_.front();
     keyQueue_.pop_front();
-    return key;
+    return key.bytes();
 }
 
 }  // namespace cascadix

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "pc_key.h"
+
 namespace cascadix {
 
 struct CellAttribute {
@@ -66,11 +68,12 @@ class TextScreen {
         ++beepCount_;
     }
 
-    // The oldest queued key: empty, one character code, or 0 and a scan code.
+    // The oldest queued key, taken off the queue, as bytes: empty when none
+    // is waiting, one character code, or 0 and a scan code.
     std::string pollKey();
 
     // --- For the terminal layer and for tests ---------------------------------
-    void pushKey(std::string key) { keyQueue_.push_back(std::move(key)); }
+    void pushKey(PcKey key) { keyQueue_.push_back(key); }
 
     const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
     const std::array<Cell, CellCount>& cells() const { return cells_; }
@@ -104,7 +107,7 @@ class TextScreen {
     ScreenPosition position_{};
     CellAttribute attribute_ = Normal;
     bool cursorVisible_ = false;
-    std::deque<std::string> keyQueue_;
+    std::deque<PcKey> keyQueue_;
     int pendingBeeps_ = 0;
     long beepCount_ = 0;
     std::uint32_t clearCount_ = 0;

@@ -220,8 +220,8 @@ TEST(TextScreen, BeepLeavesScreenAndCountsOnce) {
 TEST(TextScreen, PollKeyReturnsKeysInOrderThenEmpty) {
     TextScreen s;
     EXPECT_EQ(s.pollKey(), "");
-    s.pushKey(std::string("\0\x4d", 2));
-    s.pushKey("\x03");
+    s.pushKey(PcKey::extended(0x4d));
+    s.pushKey(PcKey::ordinary(3));
     EXPECT_EQ(s.pollKey(), std::string("\0\x4d", 2));
     EXPECT_EQ(s.pollKey(), "\x03");
     EXPECT_EQ(s.pollKey(), "");

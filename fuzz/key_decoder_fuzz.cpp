@@ -1,11 +1,10 @@
 // libFuzzer target for the key decoder: arbitrary bytes, cut into arbitrary
-// chunks.  Every key is one character code or 0 and a scan code; the keys do
-// not depend on how the bytes were cut while no time passes; and once the escape delay has passed
-// nothing is held back.
+// chunks.  Every key reads back from the key poll's bytes as itself; the keys
+// do not depend on how the bytes were cut while no time passes; and once the
+// escape delay has passed nothing is held back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,16 +13,21 @@
 namespace {
 
 using cascadix::KeyDecoder;
+using cascadix::PcKey;
 
-std::vector<std::string> decode(std::string_view bytes, std::size_t step) {
+bool wellFormed(PcKey key) {
+    return PcKey::fromBytes(key.bytes()) == key;
+}
+
+std::vector<PcKey> decode(std::string_view bytes, std::size_t step) {
     KeyDecoder decoder;
-    std::vector<std::string> keys;
+    std::vector<PcKey> keys;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
         decoder.feed(bytes.substr(at, step));
-        for (std::string& k : decoder.takeKeys()) keys.push_back(std::move(k));
+        for (PcKey k : decoder.takeKeys()) keys.push_back(k);
     }
     decoder.elapse(KeyDecoder::EscapeDelay);
-    for (std::string& k : decoder.takeKeys()) keys.push_back(std::move(k));
+    for (PcKey k : decoder.takeKeys()) keys.push_back(k);
     if (decoder.pending()) std::abort();  // held past the escape delay
     return keys;
 }
@@ -36,11 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t step = 1 + data[0] % 7;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const std::vector<std::string> whole = decode(bytes, bytes.size() + 1);
-    for (const std::string& key : whole) {
-        const bool ordinary = key.size() == 1;
-        const bool extended = key.size() == 2 && key[0] == '\0';
-        if (!ordinary && !extended) std::abort();
+    const std::vector<PcKey> whole = decode(bytes, bytes.size() + 1);
+    for (PcKey key : whole) {
+        if (!wellFormed(key)) std::abort();
     }
     if (whole.size() > bytes.size()) std::abort();  // never more keys than bytes
     // The cut does not matter.
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.feed(bytes.substr(at, step));
         decoder.elapse(KeyDecoder::EscapeDelay);
         if (decoder.pending()) std::abort();
-        for (const std::string& key : decoder.takeKeys()) {
-            if (key.size() != 1 && !(key.size() == 2 && key[0] == '\0')) std::abort();
+        for (PcKey key : decoder.takeKeys()) {
+            if (!wellFormed(key)) std::abort();
         }
     }
     return 0;

@@ -83,6 +83,36 @@ EmulatedTerminal::~EmulatedTerminal() {
 // for a broken one (seen with reads of 4095 bytes): the bytes of a character
 // still incomplete at the end are held for the next write.
 void EmulatedTerminal::feed(std::string_view bytes) {
+    // Without back-colour erase, an erase of the display runs with the pen
+    // reset, and the pen and the cursor are saved around it (DECSC, DECRC).
+    std::string rewritten;
+    if (!backColourErase_) {
+        static constexpr std::string_view Erases[] = {"\x1b[2J", "\x1b[J"};
+        for (;;) {
+            std::size_t at = std::string_view::npos;
+            std::string_view erase;
+            for (const std::string_view e : Erases) {
+                const std::size_t found = bytes.find(e);
+                if (found < at) {
+                    at = found;
+                    erase = e;
+                }
+            }
+            if (at == std::string_view::npos) {
+                break;
+            }
+            rewritten.append(bytes.substr(0, at))
+                .append(
+                    "\x1b"
+                    "7\x1b[0m");
+            rewritten.append(erase).append(
+                "\x1b"
+                "8");
+            bytes.remove_prefix(at + erase.size());
+        }
+        rewritten.append(bytes);
+        bytes = rewritten;
+    }
     held_.append(bytes);
     std::size_t complete = held_.size();
     for (std::size_t back = 1; back <= 3 && back <= held_.size(); ++back) {

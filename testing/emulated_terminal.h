@@ -40,6 +40,10 @@ class EmulatedTerminal {
     // What the emulator answered to the questions among the bytes fed
     // (device attributes, the cursor style), since the last call.
     std::string takeAnswers();
+    // libvterm erases in the pen's background (back-colour erase).  Off, an
+    // erase of the display (ESC [ 2 J or ESC [ J, whole within one feed)
+    // blanks in the default colours, as a terminal without it does.
+    void setBackColourErase(bool on) { backColourErase_ = on; }
     void resize(int rows, int columns);
 
     int rows() const { return rows_; }
@@ -71,6 +75,7 @@ class EmulatedTerminal {
     int bells_ = 0;
     std::string answers_;
     std::string held_;  // the start of a character whose other bytes are still to come
+    bool backColourErase_ = true;
 };
 
 std::string utf8(char32_t codePoint);

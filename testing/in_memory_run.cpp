@@ -1,5 +1,4 @@
-// The session fed a script of keys, with a renderer at 80x25 in place of a
-// terminal.
+// The session fed a script of keys, with a renderer in place of a terminal.
 #include "in_memory_run.h"
 
 #include <utility>
@@ -10,21 +9,24 @@
 
 namespace cascadix::testing {
 
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait) {
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait, TerminalSize size,
+                        TerminalAbilities abilities) {
     keysPerWait = keysPerWait == 0 ? 1 : keysPerWait;
     InMemoryRun run;
     Session session;
     Renderer renderer;
+    renderer.setAbilities(abilities);
     std::size_t next = 0;
     for (;;) {
         RenderedFrame frame;
-        const int beeps = session.screen().takeBeeps();
-        renderer.render(session.screen(), beeps, {TextScreen::Columns, TextScreen::Rows},
-                        frame.bytes);
+        const int beeps = session.takeBeeps();
+        renderer.render(session.screen(), beeps, size, frame.bytes);
         if (!run.frames.empty()) {
             frame.bound = greedyFrameBytes(run.frames.back().screen, session.screen(), beeps);
         }
         frame.screen = session.screen();
+        frame.planned = renderer.lastPlan().planned;
+        frame.planSent = renderer.lastPlan().sent;
         run.frames.push_back(std::move(frame));
         if (next == keys.size()) {
             break;

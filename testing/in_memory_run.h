@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "pc_key.h"
+#include "size_notice.h"
+#include "terminal_bytes.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<PcKey>;
 
 // One frame as the in-memory terminal rendered it.
 struct RenderedFrame {
@@ -20,6 +23,10 @@ struct RenderedFrame {
     // erases a terminal whose contents are not known.
     std::size_t bound = 0;
     TextScreen screen;  // what the frame shows
+    // The frame's changed cells: the bytes the renderer's plan for them was
+    // searched to cost, and the bytes it sent for them.
+    int planned = 0;
+    std::size_t planSent = 0;
 };
 
 struct InMemoryRun {
@@ -28,9 +35,12 @@ struct InMemoryRun {
     bool ended = false;  // the program ended before the keys ran out
 };
 
-// Runs the program on `keys` (PC key codes), `keysPerWait` of them between
-// two frames, at 80x25: the title frame first, then one frame after each
-// group of keys, none after the program has ended.
-InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1);
+// Runs the program on `keys`, `keysPerWait` of them between two frames, on a
+// terminal of `size` (80x25 by default) that can do what `abilities` say:
+// the title frame first, then one frame after each group of keys, none after
+// the program has ended.
+InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait = 1,
+                        TerminalSize size = {TextScreen::Columns, TextScreen::Rows},
+                        TerminalAbilities abilities = {});
 
 }  // namespace cascadix::testing

@@ -7,22 +7,36 @@
 #include <string>
 #include <vector>
 
+#include "pc_key.h"
+
 namespace cascadix::testing {
 
 struct KeyBytes {
     std::string sent;  // what the terminal sends
-    std::string code;  // the PC key code the program receives
+    PcKey code;        // the key the program receives
 };
 
+// The keys of the rules by the codes the rules give them, written out here
+// rather than taken from the program's own names for them.
+namespace pc {
+inline constexpr PcKey Esc = PcKey::ordinary(27);
+inline constexpr PcKey Space = PcKey::ordinary(32);
+inline constexpr PcKey Backspace = PcKey::ordinary(8);
+inline constexpr PcKey Right = PcKey::extended(77);
+inline constexpr PcKey Left = PcKey::extended(75);
+inline constexpr PcKey Up = PcKey::extended(72);
+inline constexpr PcKey AnyKey = PcKey::ordinary('x');  // leaves the title like any key but Esc
+}  // namespace pc
+
 namespace key {
-inline const KeyBytes Space{" ", " "};
-inline const KeyBytes Right{"\x1b[C", std::string("\0\x4d", 2)};
-inline const KeyBytes Left{"\x1bOD", std::string("\0\x4b", 2)};  // the SS3 form
-inline const KeyBytes Up{"\x1b[A", std::string("\0\x48", 2)};
-inline const KeyBytes BackspaceAsDel{"\x7f", "\x08"};  // what most terminals send
-inline const KeyBytes BackspaceAsBs{"\x08", "\x08"};
-inline const KeyBytes Esc{"\x1b", "\x1b"};
-inline const KeyBytes Rejected{"q", "q"};  // no command: a beep
+inline const KeyBytes Space{" ", pc::Space};
+inline const KeyBytes Right{"\x1b[C", pc::Right};
+inline const KeyBytes Left{"\x1bOD", pc::Left};  // the SS3 form
+inline const KeyBytes Up{"\x1b[A", pc::Up};
+inline const KeyBytes BackspaceAsDel{"\x7f", pc::Backspace};  // what most terminals send
+inline const KeyBytes BackspaceAsBs{"\x08", pc::Backspace};
+inline const KeyBytes Esc{"\x1b", pc::Esc};
+inline const KeyBytes Rejected{"q", PcKey::ordinary('q')};  // no command: a beep
 }  // namespace key
 
 // Every key the step loop takes, in both Backspace forms, and two it
@@ -40,8 +54,8 @@ inline std::vector<KeyBytes> keyMix(std::size_t count, unsigned seed) {
     return keys;
 }
 
-inline std::vector<std::string> codes(const std::vector<KeyBytes>& keys) {
-    std::vector<std::string> out;
+inline std::vector<PcKey> codes(const std::vector<KeyBytes>& keys) {
+    std::vector<PcKey> out;
     out.reserve(keys.size());
     for (const KeyBytes& k : keys) {
         out.push_back(k.code);

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix::testing {
@@ -76,15 +79,15 @@ TextScreen golden(std::string_view name) {
 
 RuleModel::RuleModel() = default;
 
-void RuleModel::press(std::string_view code) {
-    constexpr std::string_view Esc = "\x1b";
-    const bool proceed = code == " " || code == std::string_view("\0\x4d", 2);
-    const bool backup = code == "\x08" || code == std::string_view("\0\x4b", 2);
+void RuleModel::press(PcKey key) {
+    const bool esc = key == pc::Esc;
+    const bool proceed = key == pc::Space || key == pc::Right;
+    const bool backup = key == pc::Backspace || key == pc::Left;
     switch (phase_) {
         case Phase::Ended:
             return;
         case Phase::Title:
-            if (code == Esc) {
+            if (esc) {
                 phase_ = Phase::Ended;
             } else {
                 enterMain();
@@ -93,7 +96,7 @@ void RuleModel::press(std::string_view code) {
         case Phase::Main:
             break;
     }
-    if (code == Esc) {
+    if (esc) {
         phase_ = Phase::Title;
     } else if (proceed) {
         if (tick_ == 66) {
@@ -114,9 +117,9 @@ void RuleModel::press(std::string_view code) {
     }
 }
 
-void RuleModel::press(const std::vector<std::string>& codes) {
-    for (const std::string& code : codes) {
-        press(code);
+void RuleModel::press(const std::vector<PcKey>& keys) {
+    for (const PcKey key : keys) {
+        press(key);
     }
 }
 
@@ -206,9 +209,9 @@ TextScreen RuleModel::screen() const {
     return screen;
 }
 
-TextScreen ruleModelAfter(const std::vector<std::string>& codes) {
+TextScreen ruleModelAfter(const std::vector<PcKey>& keys) {
     RuleModel model;
-    model.press(codes);
+    model.press(keys);
     return model.screen();
 }
 

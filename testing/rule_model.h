@@ -4,10 +4,9 @@
 #pragma once
 
 #include <array>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "pc_key.h"
 #include "text_screen.h"
 
 namespace cascadix::testing {
@@ -17,10 +16,9 @@ class RuleModel {
     // The title screen, as at the start.
     RuleModel();
 
-    // One PC key code as the program gets it: one character code, or 0 and a
-    // scan code.  Keys after the end are ignored.
-    void press(std::string_view code);
-    void press(const std::vector<std::string>& codes);
+    // One key as the program gets it.  Keys after the end are ignored.
+    void press(PcKey key);
+    void press(const std::vector<PcKey>& keys);
 
     // What the program shows, with every beep so far; blank, with the cursor
     // at row 1, column 1, once it has ended.
@@ -49,6 +47,6 @@ class RuleModel {
 };
 
 // The screen after `codes` from the start.
-TextScreen ruleModelAfter(const std::vector<std::string>& codes);
+TextScreen ruleModelAfter(const std::vector<PcKey>& keys);
 
 }  // namespace cascadix::testing

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "key_bytes.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
 using testing::RuleModel;
+namespace pc = testing::pc;
 
 TEST(ScreenDump, GoldenFilesReadBackToTheSameDump) {
     for (const char* name :
@@ -29,8 +31,8 @@ TEST(ScreenDump, GoldenFilesReadBackToTheSameDump) {
 
 TEST(RuleModel, WalkToStep62GivesTheGoldenScreen) {
     RuleModel model;
-    model.press("x");
-    model.press(std::vector<std::string>(62, " "));
+    model.press(pc::AnyKey);
+    model.press(std::vector<PcKey>(62, pc::Space));
     EXPECT_EQ(model.step(), 62);
     EXPECT_EQ(model.clockCount(), 16);
     EXPECT_EQ(screen_dump::compareWithGolden(
@@ -39,17 +41,19 @@ TEST(RuleModel, WalkToStep62GivesTheGoldenScreen) {
 }
 
 TEST(RuleModel, FollowsTheCountAndItsResetKeyByKey) {
-    const std::string back = "\x08";
+    const PcKey x = pc::AnyKey;
+    const PcKey back = pc::Backspace;
+    const PcKey space = pc::Space;
     const struct {
-        std::vector<std::string> keys;
+        std::vector<PcKey> keys;
         int step, count;
         long beeps;
     } cases[] = {
-        {{"x"}, 0, 0, 0},
-        {{"x", back}, 0, 0, 0},                    // a lag of one tick
-        {{"x", back, back, back, back}, 1, 1, 1},  // the fourth makes the count reset
-        {{"x", " ", "q"}, 1, 1, 1},                // not a command: a beep
-        {{"x", "\x1b", "y", " "}, 1, 1, 0},        // a fresh main screen
+        {{x}, 0, 0, 0},
+        {{x, back}, 0, 0, 0},                         // a lag of one tick
+        {{x, back, back, back, back}, 1, 1, 1},       // the fourth makes the count reset
+        {{x, space, PcKey::ordinary('q')}, 1, 1, 1},  // not a command: a beep
+        {{x, PcKey::ordinary(27), PcKey::ordinary('y'), space}, 1, 1, 0},  // a fresh main screen
     };
     for (const auto& c : cases) {
         RuleModel model;

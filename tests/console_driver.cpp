@@ -58,7 +58,8 @@ class KeyEcho {
         showCount();
     }
 
-    TextScreen& screen() { return screen_; }
+    const TextScreen& screen() const { return screen_; }
+    int takeBeeps() { return screen_.takeBeeps(); }
     bool ended() const { return ended_; }
     std::optional<Duration> untilWake() const {
         if (!decoder_.pending()) {
@@ -78,11 +79,11 @@ class KeyEcho {
 
   private:
     void takeKeys() {
-        for (const std::string& key : decoder_.takeKeys()) {
+        for (const PcKey key : decoder_.takeKeys()) {
             if (ended_) {
                 return;
             }
-            echo(key);
+            echo(key.bytes());
         }
         showCount();
     }

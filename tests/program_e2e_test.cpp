@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,13 +21,6 @@ namespace cascadix {
 namespace {
 
 using namespace testing;
-using namespace std::string_literals;
-
-using Keys = std::vector<std::string>;
-
-// Keys as the program loop sees them after decoding.
-const std::string ProceedCode = " ";
-const std::string BackupCode = "\x08";
 
 // What the terminal shows in each of the timing diagram's 63 waveform
 // columns (11 to 73), over rows 1 to 10: 'R' the reverse-video bar (black on
@@ -69,8 +63,7 @@ std::string join(std::initializer_list<std::string> pieces) {
 // A program on its title screen, typed at, with the rule model beside it.
 struct Typist {
     explicit Typist(const SpawnOptions& options = {}) : session(CASCADIX_PROGRAM, {}, options) {}
-    ::testing::AssertionResult type(const std::string& sent, const std::string& code,
-                                    int times = 1) {
+    ::testing::AssertionResult type(const std::string& sent, PcKey code, int times = 1) {
         std::string burst;
         for (int i = 0; i < times; ++i) {
             burst += sent;
@@ -127,7 +120,7 @@ TEST(ProgramOnTerminal, ALargerTerminalKeepsItsOwnColoursBeyondTheScreen) {
         options.columns = size.columns;
         Typist t(options);
         EXPECT_TRUE(t.shows()) << "title";
-        EXPECT_TRUE(t.type("x", "x")) << "main screen";
+        EXPECT_TRUE(t.type("x", pc::AnyKey)) << "main screen";
         EXPECT_TRUE(t.type(key::Space.sent, key::Space.code, 10)) << "step 10";
         EXPECT_TRUE(t.type(key::Esc.sent, key::Esc.code)) << "the title again";
     }
@@ -213,12 +206,104 @@ TEST(ProgramOnTerminal, KeysTypedBeforeTheTitleAreDropped) {
     EXPECT_EQ(status->shellStatus(), 0);
 }
 
+// The "Terminal too small" notice is on the screen.
+bool showsNotice(const EmulatedTerminal& terminal) {
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        if (terminal.rowText(row).find("Terminal too small") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keys typed while the notice hides the screen act on nothing the user cannot
+// see: every key but Esc is dropped, and the screen comes back as it was once
+// the window is large enough; Esc leaves the program, whatever was pressed
+// before it, with the terminal handed back.
+TEST(ProgramOnTerminal, KeysAtTheSizeNoticeAreDroppedButEscLeaves) {
+    struct Case {
+        const char* what = "";
+        int startRows = 25;              // the window the program starts in
+        std::vector<KeyBytes> before;    // typed on the screen, first
+        int rows = 24;                   // then the window shrinks to this
+        int columns = 80;                // by this
+        std::vector<KeyBytes> atNotice;  // typed at the notice
+        bool leaves = false;             // the program ends; else the window grows back
+    };
+    using namespace key;
+    const KeyBytes other{"x", pc::AnyKey};
+    const Case cases[] = {
+        {"five Spaces at the title's notice, then enlarged",
+         24,
+         {},
+         24,
+         80,
+         {Space, Space, Space, Space, Space},
+         false},
+        {"steps and a refused key at the main screen's notice",
+         25,
+         {other, Space},
+         10,
+         40,
+         {Space, Right, BackspaceAsDel, Left, Rejected},
+         false},
+        {"Esc after another key at the title's notice", 24, {}, 24, 80, {other, Esc}, true},
+        {"Esc after other keys at the main screen's notice",
+         25,
+         {other},
+         24,
+         80,
+         {Space, Right, Space, Esc},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpawnOptions options;
+        options.rows = c.startRows;
+        PtySession session(CASCADIX_PROGRAM, {}, options);
+        RuleModel model;
+        if (c.startRows == TextScreen::Rows) {
+            ASSERT_EQ(awaitModel(session, model.screen()), "");
+            for (const KeyBytes& k : c.before) {
+                session.send(k.sent);
+                model.press(k.code);
+            }
+            ASSERT_EQ(awaitModel(session, model.screen()), "");
+            session.resize(c.rows, c.columns);
+        }
+        ASSERT_TRUE(session.waitFor(showsNotice));
+        const std::uint64_t read = session.programBytesRead();
+        std::string typed;
+        for (const KeyBytes& k : c.atNotice) {
+            typed += k.sent;
+        }
+        session.send(typed);
+        ASSERT_TRUE(session.waitProgramRead(read, typed.size())) << "the keys taken";
+        if (c.leaves) {
+            const auto status = session.waitExit();
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(status->shellStatus(), 0);
+            EXPECT_TRUE(session.screen().blank());
+            EXPECT_TRUE(session.screen().cursorVisible());
+            EXPECT_EQ(session.modes(), session.modesBefore());
+            continue;
+        }
+        ASSERT_TRUE(session.running());
+        session.resize(TextScreen::Rows, TextScreen::Columns);
+        EXPECT_EQ(awaitModel(session, model.screen()), "") << "the screen as it was";
+        EXPECT_EQ(session.screen().bells(), 0);
+        session.send(Space.sent);  // and keys act again
+        model.press(Space.code);
+        EXPECT_EQ(awaitModel(session, model.screen()), "");
+    }
+}
+
 // Only Esc on its own leaves the title.  Alt+] (ESC ]) is a key whose code
 // ends in 27, the scan code of ]; it goes on to the main screen like any key.
 TEST(ProgramOnTerminal, OnlyALoneEscLeavesTheTitle) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("\x1b]", "\0\x1b"s));
+    ASSERT_TRUE(t.type("\x1b]", PcKey::extended(27)));
     EXPECT_TRUE(t.model.onMainScreen());
     EXPECT_TRUE(t.session.running());
     EXPECT_EQ(t.session.screen().bells(), 0);
@@ -229,7 +314,7 @@ TEST(ProgramOnTerminal, OnlyALoneEscLeavesTheTitle) {
 TEST(ProgramOnTerminal, ForwardWalkRevealsTheDiagramAndResetsTheCount) {
     Typist t;
     ASSERT_TRUE(t.shows());  // typed keys reach raw mode only
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     for (int step = 1; step <= 63; ++step) {
         const KeyBytes& k = step % 2 ? key::Space : key::Right;
         ASSERT_TRUE(t.type(k.sent, k.code)) << "after " << step << " steps";
@@ -265,7 +350,7 @@ TEST(ProgramOnTerminal, ReadoutAndCountAtEachStep) {
     };
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     int at = 0;
     for (const auto& row : table) {
         ASSERT_TRUE(t.type(key::Space.sent, key::Space.code, row.step - at));
@@ -296,7 +381,7 @@ struct Move {
 void walk(const std::vector<Move>& moves) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     for (const Move& m : moves) {
         for (const KeyBytes& k : m.keys) {
             t.session.send(k.sent);
@@ -352,7 +437,7 @@ TEST(ProgramOnTerminal, FirstPassAfterTheWrapAndABackupThroughStep0) {
 TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     Typist t;
     ASSERT_TRUE(t.shows());
-    ASSERT_TRUE(t.type("x", "x"));
+    ASSERT_TRUE(t.type("x", PcKey::ordinary('x')));
     ASSERT_TRUE(t.type(key::Space.sent, key::Space.code, 62));
     for (int step = 61; step >= -1; --step) {
         const KeyBytes& k = step % 2 ? key::BackspaceAsDel : key::BackspaceAsBs;
@@ -360,7 +445,7 @@ TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     }
     EXPECT_EQ(t.session.screen().bells(), 0);
     EXPECT_EQ(diagramColumns(t.session.screen()), join({run(62, 'R'), " "}));
-    ASSERT_TRUE(t.type("q", "q"));  // not a command: one beep, nothing else
+    ASSERT_TRUE(t.type("q", PcKey::ordinary('q')));  // not a command: one beep, nothing else
     EXPECT_EQ(t.session.screen().bells(), 1);
 }
 

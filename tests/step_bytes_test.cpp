@@ -13,6 +13,7 @@
 #include "emulated_terminal.h"
 #include "greedy_bound.h"
 #include "in_memory_run.h"
+#include "key_bytes.h"
 #include "renderer.h"
 #include "screen_match.h"
 
@@ -20,27 +21,21 @@ namespace cascadix {
 namespace {
 
 using namespace testing;
-using Keys = std::vector<std::string>;
+using namespace pc;
 
-const std::string Space = " ";
-const std::string Right{"\0\x4d", 2};
-const std::string Backspace = "\x08";
-const std::string Left{"\0\x4b", 2};
-const std::string Esc = "\x1b";
-
-void add(Keys& keys, int n, const std::string& key) {
+void add(Keys& keys, int n, PcKey key) {
     keys.insert(keys.end(), n, key);
 }
 
 Keys wholeWalk() {
-    Keys keys{"x"};                    // title -> main screen, step 0
+    Keys keys{AnyKey};                 // title -> main screen, step 0
     add(keys, 2 * 63 + 5, Space);      // two passes, through the count reset
     add(keys, 2 * 63 + 5, Backspace);  // backward past step 0
     add(keys, 9, Right);
     add(keys, 9, Left);
-    keys.push_back("q");  // rejected: a beep alone
-    keys.push_back(Esc);  // back to the title
-    keys.push_back("x");  // and a fresh main screen
+    keys.push_back(PcKey::ordinary('q'));  // rejected: a beep alone
+    keys.push_back(Esc);                   // back to the title
+    keys.push_back(AnyKey);                // and a fresh main screen
     add(keys, 3, Space);
     keys.push_back(Esc);
     return keys;
@@ -67,10 +62,90 @@ TEST(StepBytes, EveryFrameOfAWalkStaysWithinTheGreedyEncodingAndShowsTheModel) {
     RecordProperty("greedy_bound", static_cast<int>(bound));
 }
 
+// The search's cost of every frame's plan is the bytes the plan sends: a
+// sequence's cost counted apart from its writer would show here.  The whole
+// walk, one key per frame and three, at 80x25 and on a larger terminal (where
+// each new picture starts from the terminal's own colours, and the first pen
+// is sent whole), and on a terminal without REP and back-colour erase.
+TEST(StepBytes, EveryFramesPlannedCostIsTheBytesItSends) {
+    struct Run {
+        std::size_t keysPerFrame;
+        TerminalSize size;
+        TerminalAbilities abilities;
+    };
+    const TerminalAbilities neither{.repeat = false, .backColourErase = false};
+    for (const Run run : {Run{1, {80, 25}, {}}, Run{3, {80, 25}, {}}, Run{1, {100, 30}, {}},
+                          Run{1, {80, 25}, neither}}) {
+        const std::vector<RenderedFrame> frames =
+            runInMemory(wholeWalk(), run.keysPerFrame, run.size, run.abilities).frames;
+        std::size_t planned = 0, all = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(static_cast<std::size_t>(frames[i].planned), frames[i].planSent)
+                << "frame " << i << " of " << run.keysPerFrame << " keys each, at "
+                << run.size.columns << "x" << run.size.rows;
+            planned += frames[i].planSent;
+            all += frames[i].bytes.size();
+        }
+        EXPECT_GT(planned, all / 2) << "most bytes are the planned cells";
+    }
+}
+
+// CSI count b anywhere in the bytes.
+bool sendsRepeat(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        const std::size_t final = bytes.find_first_not_of("0123456789", at + 2);
+        if (final != std::string_view::npos && bytes[final] == 'b') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the terminal can do: REP only where it has it, and without back-colour
+// erase every blank written after an erase, as an emulator that erases in its
+// own colours shows, frame by frame over the whole walk.  The last case checks
+// the check: relying on back-colour erase where there is none shows blanks in
+// the terminal's own colours.
+struct AbilitiesCase {
+    const char* what = "";
+    TerminalAbilities abilities;  // the renderer's
+    bool backColourErase = true;  // the emulator's
+    bool showsModel = true;       // every frame shows the model
+    bool repeats = true;          // REP among the bytes
+};
+constexpr AbilitiesCase AbilitiesCases[] = {
+    {"REP and bce", {.repeat = true, .backColourErase = true}, true, true, true},
+    {"no REP", {.repeat = false, .backColourErase = true}, true, true, false},
+    {"no bce", {.repeat = true, .backColourErase = false}, false, true, true},
+    {"neither", {.repeat = false, .backColourErase = false}, false, true, false},
+    {"bce relied on without it", {.repeat = true, .backColourErase = true}, false, false, true},
+};
+
+TEST(StepBytes, RepeatsAndErasesOnlyAsTheTerminalCan) {
+    for (const AbilitiesCase& test : AbilitiesCases) {
+        const std::vector<RenderedFrame> frames =
+            runInMemory(wholeWalk(), 1, {80, 25}, test.abilities).frames;
+        EmulatedTerminal terminal(TextScreen::Rows, TextScreen::Columns);
+        terminal.setBackColourErase(test.backColourErase);
+        bool shown = true, repeats = false;
+        std::size_t sent = 0;
+        for (const RenderedFrame& frame : frames) {
+            terminal.feed(frame.bytes);
+            shown = shown && firstDifference(terminal, frame.screen).empty();
+            repeats = repeats || sendsRepeat(frame.bytes);
+            sent += frame.bytes.size();
+        }
+        EXPECT_EQ(shown, test.showsModel) << test.what;
+        EXPECT_EQ(repeats, test.repeats) << test.what;
+        RecordProperty(test.what, static_cast<int>(sent));
+    }
+}
+
 // The title, the main screen's build, then 63 steps forward from step 0 and
 // 63 back.
 std::vector<RenderedFrame> stepWalk() {
-    Keys keys{"x"};
+    Keys keys{AnyKey};
     add(keys, 63, Space);
     add(keys, 63, Backspace);
     return runInMemory(keys).frames;
@@ -85,13 +160,9 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
         largest = std::max(largest, frames[i].bytes.size());
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
-    // Sent by a plain diff with full colour pairs and CUP: 3508, 2650,
-    // 31341 and 898.  Before the cells beside a line or block glyph that
-    // gives way to another character were written again: 2759, 1733, 19944
-    // and 401; with them written again after any change of the glyph's
-    // cell, colours alone included: 24778 and 442.  With the erase of the
-    // whole display (4 bytes, the cursor left where it was) in place of the
-    // erase from (1, 1): the same title and walk, and 1733 for the build.
+    // With the erase of the whole display (4 bytes, the cursor left where it
+    // was) in place of the erase from (1, 1): the same title and walk, and
+    // 1733 for the build.
     EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
     EXPECT_EQ(frames[1].bytes.size(), 1734u) << "main screen built";
     EXPECT_EQ(walk, 21844u) << "126 steps";
@@ -103,7 +174,7 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
 // make), and at most 5% more.
 TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
     const std::vector<RenderedFrame> frames = stepWalk();
-    bench::ByteOptimum optimum;
+    testing::ByteOptimum optimum;
     std::size_t sent = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const TextScreen& screen = frames[i].screen;
@@ -122,7 +193,7 @@ TEST(StepBytes, TheWalkStaysWithinFivePercentOfTheFewestBytes) {
 TEST(StepBytes, OptimumAndRendererCountedByHand) {
     TextScreen screen;
     screen.clearScreen();
-    bench::ByteOptimum optimum;
+    testing::ByteOptimum optimum;
     Renderer renderer;
     struct Frame {
         ScreenPosition at;

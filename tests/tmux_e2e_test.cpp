@@ -63,7 +63,7 @@ class ProgramInTmux : public ::testing::Test {
     }
 
     // Sends `typed` and waits until the terminal shows the model after `keys`.
-    std::string typeAndCompare(const std::string& typed, const std::vector<std::string>& keys) {
+    std::string typeAndCompare(const std::string& typed, const std::vector<PcKey>& keys) {
         session->send(typed);
         const TextScreen model = ruleModelAfter(keys);
         const auto shows = [&](const EmulatedTerminal& t) {
@@ -81,9 +81,9 @@ class ProgramInTmux : public ::testing::Test {
 };
 
 TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
-    std::vector<std::string> keys;
+    std::vector<PcKey> keys;
     ASSERT_EQ(typeAndCompare("", keys), "") << "title";
-    keys.push_back("x");
+    keys.push_back(PcKey::ordinary('x'));
     ASSERT_EQ(typeAndCompare("x", keys), "") << "main screen built";
     // Forward in steps of a few keys, through the count reset, then back.
     struct Leg {
@@ -106,7 +106,7 @@ TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
     }
     keys.push_back(key::Esc.code);
     ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "back to the title";
-    keys.push_back("x");
+    keys.push_back(PcKey::ordinary('x'));
     ASSERT_EQ(typeAndCompare("x", keys), "") << "main screen again";
     keys.push_back(key::Esc.code);
     ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "the title again";

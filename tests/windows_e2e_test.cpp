@@ -2,14 +2,17 @@
 // the cells the program writes with the console API, so the same screens as
 // on the terminal must appear there, cell by cell: the title, step 0, steps
 // forward and back, the last step and the wrap, the title again and out; the
-// exit status, the screen left behind and the terminal's modes after it.
+// exit status, the screen left behind and the terminal's modes after it; NUL
+// taken as Ctrl+@, as on a terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,20 @@ std::string shownText(const TextScreen& screen, int row) {
         text += hidden ? std::string_view(" ") : glyphUtf8(cell.character);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The program's way out under wine: wine's console gives the terminal its
+// modes back from a process of its own, which may finish a moment after the
+// program has ended; the rest is checked as for the Linux program.
+std::string wineLeftAsFound(PtySession& session) {
+    if (session.waitExit(WineTimeout)) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!(session.modes() == session.modesBefore()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    return leftAsFound(session, WineTimeout);
 }
 
 void expectScreen(PtySession& session, const TextScreen& expected, const std::string& what) {
@@ -123,7 +140,34 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     session.send(key::Esc.sent);  // a whole key: no delay on the console
     expectScreen(session, golden("title_screen.txt"), "title again");
     session.send(key::Esc.sent);
-    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+    EXPECT_EQ(wineLeftAsFound(session), "");
+}
+
+// A terminal sends NUL for Ctrl+@, Ctrl+2 and Ctrl+Space alike; wine's console
+// makes a Ctrl+2 key record of it, and the program takes it as Ctrl+@, as the
+// terminal's decoder does, never as Space: no step.  The Right arrow after it
+// is the only step, to step 1.
+TEST(WindowsProgram, NulIsCtrlAtAndNoStep) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE}, wineOptions());
+    expectScreen(session, golden("title_screen.txt"), "title");
+    session.send("x");
+    expectScreen(session, golden("main_screen_step0.txt"), "step 0");
+    session.send(std::string(1, '\0') + key::Right.sent);
+    EXPECT_TRUE(session.waitForText(15, " Clock  : 1 ", WineTimeout)) << "step 1";
+    const auto step = [&session] {
+        for (int column = 11; column <= 73; ++column) {
+            if (session.screen().cell(1, column).background == Reverse.background) {
+                return column - 11;
+            }
+        }
+        return -1;
+    };
+    EXPECT_TRUE(session.waitFor([&](const EmulatedTerminal&) { return step() == 1; }, WineTimeout))
+        << "the bar stands at step " << step();
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("title_screen.txt"), "title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 // Started on a terminal smaller than the screen, which wine's console takes
@@ -151,7 +195,7 @@ TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
                        << session.screen().rowText(11) << "\n"
                        << session.screen().rowText(12);
     session.send(key::Esc.sent);  // the title screen takes keys all the same
-    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 std::string goldenExport(const char* name) {

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "renderer.h"
-#include "terminal_abilities.h"
+#include "run_session.h"
+#include "terminal_bytes.h"
 #include "text_screen.h"
 
 namespace cascadix {
 
 // How a session that ends without the user asking reports itself:
 //   128 + signal number  for SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside;
-//   HangUpStatus         when the terminal hangs up or fails (as SIGHUP would);
+//   DisplayGoneStatus    when the terminal hangs up or fails (as SIGHUP would);
 //   EndOfInputStatus     when input simply ends.
-inline constexpr int HangUpStatus = 129;
 inline constexpr int EndOfInputStatus = 0;
 
 using Duration = std::chrono::steady_clock::duration;
@@ -33,12 +33,11 @@ using Duration = std::chrono::steady_clock::duration;
 // silence it wants to be woken after (the lone-Esc delay), and the terminal's
 // answers it found among the bytes.
 template <class Program>
-concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration silence) {
-    { p.screen() } -> std::same_as<TextScreen&>;
+concept TerminalProgram = ShownProgram<Program> &&
+    requires(Program& p, std::string_view bytes, Duration silence) {
     p.receiveBytes(bytes);
     p.elapse(silence);
     { p.untilWake() } -> std::same_as<std::optional<Duration>>;
-    { p.ended() } -> std::same_as<bool>;
     { p.takeDeviceStrings() } -> std::same_as<std::vector<std::string>>;
 };
 
@@ -70,16 +69,26 @@ class Terminal {
 
     // Runs `program` until it ends (status 0, pending beeps sounded, the
     // terminal's answers still due read) or the session does (a terminating
-    // signal, a hang-up, the end of input: their statuses above): show the
-    // screen, wait, push in what arrived.
+    // signal, a hang-up, the end of input: their statuses above).
     template <TerminalProgram Program>
-    int run(Program& program);
+    int run(Program& program) {
+        const int status = runSession(*this, program);
+        if (program.ended()) {
+            awaitDueAnswers();
+        }
+        return status;
+    }
+
+    // The display's part of the run (see runSession).  One write: the
+    // changes of the screen and `beeps` BEL bytes.
+    void show(const TextScreen& screen, int beeps);
+    bool showingNotice() const { return renderer_.showingNotice(); }
+    // Waits, then pushes in the bytes that arrived or the silence that passed.
+    template <TerminalProgram Program>
+    void deliver(Program& program);
+    void soundBeeps(int beeps);
 
   private:
-    // Thrown from deep in a wait or a write when the session is over.
-    struct Ended {
-        int exitStatus;
-    };
     // What a wait brought: bytes, or a silence of this length, or neither
     // (the screen must be shown again: a resize or a resume).
     struct Input {
@@ -87,16 +96,15 @@ class Terminal {
         std::optional<Duration> silence;
     };
 
-    // One write: the changes of the screen and its pending beeps.
-    void show(TextScreen& screen);
     // Blocks until input arrives, the program's wake-up time comes, or a
     // signal wants the screen shown again.  Resizes, suspend and resume are
     // handled here.
     Input wait(std::optional<Duration> untilWake);
-    void soundBeeps(TextScreen& screen);
 
     std::string_view readInput(short events);
-    void handleSignals();
+    // Acts on the signals collected; true when the screen must be shown
+    // again (a resize, a resume).
+    bool handleSignals();
     void collectSignals();
     void throwIfTerminated() const;
     void suspend();
@@ -115,8 +123,6 @@ class Terminal {
     void writeAll(std::string_view bytes);
 
     TerminalSize size_{};
-    // What the frames may rely on: repeats and the erase's colours.
-    TerminalAbilities abilities_;
     Renderer renderer_;
     std::chrono::steady_clock::time_point lastInputAt_{};
     std::string frame_;
@@ -131,27 +137,20 @@ class Terminal {
     bool continued_ = false;
     bool resized_ = false;
     std::optional<TerminalSize> grownTo_;  // the size asked for at the start
+    // How deep the hand-back was before the modes and the screen were taken:
+    // a suspend unwinds to here.
+    std::size_t beforeModes_ = 0;
 };
 
 template <TerminalProgram Program>
-int Terminal::run(Program& program) {
-    try {
-        while (!program.ended()) {
-            show(program.screen());
-            const Input input = wait(program.untilWake());
-            if (input.silence) {
-                program.elapse(*input.silence);
-            } else {
-                program.receiveBytes(input.bytes);
-            }
-            takeAnswers(program.takeDeviceStrings());
-        }
-        soundBeeps(program.screen());
-        awaitDueAnswers();
-        return 0;
-    } catch (const Ended& ended) {
-        return ended.exitStatus;
+void Terminal::deliver(Program& program) {
+    const Input input = wait(program.untilWake());
+    if (input.silence) {
+        program.elapse(*input.silence);
+    } else {
+        program.receiveBytes(input.bytes);
     }
+    takeAnswers(program.takeDeviceStrings());
 }
 
 }  // namespace cascadix

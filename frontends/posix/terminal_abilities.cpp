@@ -10,14 +10,14 @@
 namespace cascadix {
 
 TerminalAbilities terminalAbilities(const char* name) {
+    TerminalAbilities abilities{false, false};
     if (name == nullptr || *name == '\0') {
-        return {};
+        return abilities;
     }
     // The entry is loaded as the current one only to be read, and then
     // dropped, so that whatever was current before stays current.
     TERMINAL* const previous = set_curterm(nullptr);
     int found = 0;
-    TerminalAbilities abilities;
     // setupterm gives 0 (OK) and sets found to 1 when the entry was loaded.
     if (setupterm(name, STDOUT_FILENO, &found) == 0 && found == 1) {
         abilities.backColourErase = tigetflag("bce") > 0;

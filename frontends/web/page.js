@@ -1,7 +1,8 @@
 // The page's script: loads the inlined WebAssembly program, turns key presses
 // and button taps into PC key codes for it, and paints the cells each frame
-// changes onto a canvas of whole device-pixel cells, with the line and block
-// glyphs drawn as rectangles so that they join across cells at every size;
+// changes onto a canvas of whole device-pixel cells in the core's colours,
+// with the line and block glyphs drawn as the core's rectangles so that they
+// join across cells at every size;
 // saves the screen as the core's SVG picture or copies it as the core's text.
 'use strict';
 (function () {
@@ -10,44 +11,23 @@
   const CellCount = Rows * Columns;
   const CellFields = 3;  // character code, foreground, background
   const RunFields = 3;   // row, first column, last column
-  // The sixteen text colours; the program uses black (0) and light grey (7).
-  const Palette = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
-    '#c0c0c0', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
-    '#ffffff'];
+  const ShapeFields = 5; // x, y, width, height, quarters of the colour
   // A cell is 9 by 16, as on the PC's text screen, in whole device pixels.
   const CellAspect = 9 / 16;
   const FontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace';
   const State = ['title', 'main', 'ended'];
 
-  // Keys the program takes, as a PC keyboard gives them: a character code, or
-  // 0 and a scan code.  Any other single character is its code page 437 code.
-  const OrdinaryKeys = { Escape: 27, Backspace: 8, Enter: 13 };
-  const ExtendedKeys = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
-    PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65, F8: 66,
-    F9: 67, F10: 68,
+  // Keys the program takes by name, as the core names them and gives their
+  // codes (a character code, or 0 and a scan code); any other single
+  // character is its code page 437 code.  The browser's names where they are
+  // not the core's, and the keys the browser keeps: Tab moves between the
+  // buttons, F5 reloads, F11 is full screen, F12 the developer tools.
+  const CoreNames = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Escape: 'Esc',
   };
+  const BrowserKeys = ['Tab', 'F5', 'F11', 'F12'];
   // The touch buttons, with the keys of the help line's words.
-  const ButtonKeys = { backup: [8, 0], proceed: [32, 0], escape: [27, 0] };
-
-  // Line glyphs: the strokes of each, from the cell's edges (E) or its centre
-  // lines, single (c) or double (o outer, i inner: left and right of centre,
-  // or above and below it).  'h' strokes run across at a height, 'v' strokes
-  // down at a position, each from one point to another.
-  const LineGlyphs = {
-    '─': ['h c E E'], '│': ['v c E E'], '┌': ['h c c E', 'v c c E'], '┐': ['h c E c', 'v c c E'],
-    '└': ['h c c E', 'v c E c'], '┘': ['h c E c', 'v c E c'], '├': ['v c E E', 'h c c E'],
-    '┤': ['v c E E', 'h c E c'], '┼': ['h c E E', 'v c E E'], '┬': ['h c E E', 'v c c E'],
-    '┴': ['h c E E', 'v c E c'],
-    '═': ['h o E E', 'h i E E'], '║': ['v o E E', 'v i E E'],
-    '╔': ['h o o E', 'v o o E', 'h i i E', 'v i i E'],
-    '╗': ['h o E i', 'v i o E', 'h i E o', 'v o i E'],
-    '╚': ['h i o E', 'v o E i', 'h o i E', 'v i E o'],
-    '╝': ['h i E i', 'v i E i', 'h o E o', 'v o E o'],
-    '╟': ['v o E E', 'v i E E', 'h c i E'], '╢': ['v o E E', 'v i E E', 'h c E o'],
-  };
-  // Block glyphs: the part of the cell filled, as fractions of its height.
-  const BlockGlyphs = { '█': [0, 1], '▄': [0.5, 1], '▀': [0, 0.5] };
+  const ButtonKeys = { backup: 'Backspace', proceed: 'Space', escape: 'Esc', restart: 'Enter' };
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
@@ -68,6 +48,11 @@
   };
   const glyphs = [];
   const codeOf = new Map();
+  // From the core: the sixteen colours, and at the cell size, the rectangles
+  // of each code's line or block glyph.
+  let palette = [];
+  let shapes = null;
+  const namedKeys = new Map();  // the core's name of a key: [code, scan code]
   let program = null;
   let memory = null;
   let cursor = -1;
@@ -126,17 +111,10 @@
     width = Math.max(width, 1);
     const height = Math.max(1, Math.min(Math.round(width / CellAspect), Math.floor(roomHeight / Rows)));
     const fontSize = Math.max(1, Math.floor(Math.min(height * 0.9, width / 0.61)));
-    const stroke = Math.max(1, Math.round(width / 9));
-    // Double lines: two strokes this far either side of the centre stroke.
-    const gap = Math.max(stroke + 1, Math.round(width / 4.5));
-    const centreX = Math.floor((width - stroke) / 2);
-    const centreY = Math.floor((height - stroke) / 2);
     return {
-      ratio, width, height, fontSize, stroke, roomWidth, roomHeight,
+      ratio, width, height, fontSize, roomWidth, roomHeight,
       font: `${fontSize}px ${FontFamily}`,
       baseline: Math.round((height + fontSize * 0.52) / 2),
-      x: { c: centreX, o: centreX - gap, i: centreX + gap },
-      y: { c: centreY, o: centreY - gap, i: centreY + gap },
     };
   }
 
@@ -148,6 +126,7 @@
       return;
     }
     size = next;
+    shapes = null;
     canvas.width = size.width * Columns;
     canvas.height = size.height * Rows;
     canvas.style.width = `${canvas.width / size.ratio}px`;
@@ -162,36 +141,30 @@
     }
   }
 
-  // One stroke of a line glyph, as a rectangle of whole pixels.
-  function stroke(line, left, top) {
-    const [direction, at, from, to] = line.split(' ');
-    const across = direction === 'h' ? size.y : size.x;
-    const along = direction === 'h' ? size.x : size.y;
-    const length = direction === 'h' ? size.width : size.height;
-    const start = from === 'E' ? 0 : along[from];
-    const end = to === 'E' ? length : along[to] + size.stroke;
-    if (direction === 'h') {
-      context.fillRect(left + start, top + across[at], end - start, size.stroke);
-    } else {
-      context.fillRect(left + across[at], top + start, size.stroke, end - start);
-    }
+  // Each code's rectangles at the cell size, as views of the core's table.
+  function readShapes() {
+    const at = program._cascadixGlyphShapes(size.width, size.height);
+    const first = new Int32Array(memory.buffer, at, 257);
+    const rects = new Int32Array(memory.buffer, at + first.byteLength, first[256] * ShapeFields);
+    return Array.from(first.subarray(0, 256),
+      (from, code) => rects.slice(from * ShapeFields, first[code + 1] * ShapeFields));
   }
 
   function paintCell(index) {
     const left = (index % Columns) * size.width;
     const top = Math.floor(index / Columns) * size.height;
-    const glyph = glyphs[shown.characters[index]];
-    context.fillStyle = Palette[shown.background[index]];
+    const code = shown.characters[index];
+    const glyph = glyphs[code];
+    const rects = shapes[code];
+    context.fillStyle = palette[shown.background[index]];
     context.fillRect(left, top, size.width, size.height);
-    context.fillStyle = Palette[shown.foreground[index]];
-    const lines = LineGlyphs[glyph];
-    const block = BlockGlyphs[glyph];
-    if (lines) {
-      for (const line of lines) { stroke(line, left, top); }
-    } else if (block) {
-      const from = Math.round(block[0] * size.height);
-      const to = Math.round(block[1] * size.height);
-      context.fillRect(left, top + from, size.width, to - from);
+    context.fillStyle = palette[shown.foreground[index]];
+    if (rects.length > 0) {
+      for (let i = 0; i < rects.length; i += ShapeFields) {
+        context.globalAlpha = rects[i + 4] / 4;
+        context.fillRect(left + rects[i], top + rects[i + 1], rects[i + 2], rects[i + 3]);
+      }
+      context.globalAlpha = 1;
     } else if (glyph !== ' ') {
       context.save();
       context.beginPath();
@@ -208,6 +181,7 @@
 
   function frame() {
     framePending = false;
+    shapes ??= readShapes();
     context.font = size.font;
     context.textAlign = 'center';
     context.textBaseline = 'alphabetic';
@@ -385,8 +359,8 @@
     // Combinations and the browser's own keys (reload, full screen,
     // developer tools) stay the browser's.
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) { return null; }
-    if (event.key in OrdinaryKeys) { return [OrdinaryKeys[event.key], 0]; }
-    if (event.key in ExtendedKeys) { return [0, ExtendedKeys[event.key]]; }
+    const name = CoreNames[event.key] ?? event.key;
+    if (namedKeys.has(name) && !BrowserKeys.includes(name)) { return namedKeys.get(name); }
     if ([...event.key].length === 1) {
       return [codeOf.get(event.key) ?? 63, 0];
     }
@@ -420,7 +394,7 @@
     button.addEventListener('click', () => {
       wakeAudio();
       if (!program) { return; }
-      const codes = ButtonKeys[button.dataset.key] ?? [13, 0];
+      const codes = namedKeys.get(ButtonKeys[button.dataset.key]);
       sendKey(codes[0], codes[1]);
       canvas.focus({ preventScroll: true });
     });
@@ -451,9 +425,14 @@
   Promise.resolve().then(() => createCascadixModule({ wasmBinary: bytes })).then((module) => {
     program = module;
     memory = module.HEAPU8;
+    palette = Array.from({ length: 16 }, (_, colour) => readString(program._cascadixColour(colour)));
     for (let code = 0; code < 256; ++code) {
       glyphs.push(String.fromCodePoint(program._cascadixGlyph(code)));
       if (code >= 32) { codeOf.set(glyphs[code], code); }
+    }
+    for (let i = 0, name; (name = program._cascadixKeyName(i)) !== 0; ++i) {
+      const key = program._cascadixNamedKey(i);
+      namedKeys.set(readString(name), [key & 255, key >> 8]);
     }
     program._cascadixStart();
     layout();

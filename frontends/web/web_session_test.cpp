@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "screen_dump.h"
 
@@ -63,6 +65,7 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         for (int i = 0; i < c.times; ++i) {
             cascadixKey(c.code, c.scanCode);
         }
+        cascadixFrame();
         EXPECT_EQ(cascadixState(), c.state) << c.what;
         EXPECT_EQ(cascadixCursor(), c.cursor) << c.what;
         EXPECT_EQ(cascadixStep(), c.step) << c.what;
@@ -98,10 +101,70 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_LT(stepRuns, 25);
 
     keys('q', 2);
-    EXPECT_EQ(cascadixTakeBeeps(), 2);
     EXPECT_EQ(cascadixFrame(), 0);
+    EXPECT_EQ(cascadixTakeBeeps(), 2);
+    EXPECT_EQ(cascadixTakeBeeps(), 0) << "taken once";
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
+}
+
+// The page looks up its named keys in the glue's table: every key the page
+// takes by name, with its character code plus 256 times its scan code as the
+// rules give them, then the end of the table.
+TEST(WebSession, NamedKeysForThePage) {
+    const struct {
+        const char* name;
+        int key;
+    } expected[] = {
+        {"Esc", 27},
+        {"Backspace", 8},
+        {"Enter", 13},
+        {"Space", 32},
+        {"Tab", 9},
+        {"Up", 72 * 256},
+        {"Down", 80 * 256},
+        {"Left", 75 * 256},
+        {"Right", 77 * 256},
+        {"Home", 71 * 256},
+        {"End", 79 * 256},
+        {"PageUp", 73 * 256},
+        {"PageDown", 81 * 256},
+        {"Insert", 82 * 256},
+        {"Delete", 83 * 256},
+        {"F1", 59 * 256},
+        {"F4", 62 * 256},
+        {"F5", 63 * 256},
+        {"F10", 68 * 256},
+        {"F11", 133 * 256},
+        {"F12", 134 * 256},
+    };
+    std::map<std::string, int> table;
+    int i = 0;
+    for (; cascadixKeyName(i) != nullptr; ++i) {
+        EXPECT_TRUE(table.emplace(cascadixKeyName(i), cascadixNamedKey(i)).second)
+            << "the name " << cascadixKeyName(i) << " twice";
+    }
+    EXPECT_EQ(cascadixNamedKey(i), -1) << "past the end";
+    EXPECT_EQ(cascadixKeyName(-1), nullptr);
+    for (const auto& e : expected) {
+        EXPECT_EQ(table[e.name], e.key) << e.name;
+    }
+}
+
+// A key as the page sends it, a character code or 0 and a scan code: Right
+// steps forward and Left back, and a scan code beside a character is no part
+// of the key.
+TEST(WebSession, KeysAsCharacterCodeAndScanCode) {
+    cascadixStart();
+    cascadixKey('x', 0);
+    cascadixKey(0, 77);
+    cascadixKey(0, 77);
+    EXPECT_EQ(cascadixStep(), 2);
+    cascadixKey(0, 75);
+    EXPECT_EQ(cascadixStep(), 1);
+    cascadixKey(' ', 57);
+    EXPECT_EQ(cascadixStep(), 2);
+    EXPECT_EQ(cascadixTakeBeeps(), 0);
 }
 
 // What an export function returned, read as the page's script reads it: the
@@ -150,6 +213,29 @@ TEST(WebSession, GlyphsAreTheLookAlikesOfTheCodes) {
     EXPECT_EQ(cascadixGlyph(196), 0x2500);  // ─
     EXPECT_EQ(cascadixGlyph(219), 0x2588);  // █
     EXPECT_EQ(cascadixGlyph(205), 0x2550);  // ═
+}
+
+// The palette as the page reads it, and the shape table as it reads it: the
+// rectangles of ┌ at the PC's 9 by 16 cell, where the index says.
+TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
+    std::string palette;
+    for (int colour = 0; colour < 16; ++colour) {
+        palette += std::string(cascadixColour(colour)) + ' ';
+    }
+    EXPECT_EQ(palette,
+              "#000000 #0000aa #00aa00 #00aaaa #aa0000 #aa00aa #aa5500 #aaaaaa "
+              "#555555 #5555ff #55ff55 #55ffff #ff5555 #ff55ff #ffff55 #ffffff ");
+    const std::int32_t* table = cascadixGlyphShapes(9, 16);
+    constexpr std::ptrdiff_t Rects = 257;  // where the rectangles start
+    constexpr std::ptrdiff_t Fields = 5;
+    EXPECT_EQ(table['A' + 1] - table['A'], 0);
+    ASSERT_EQ(table[219] - table[218], 2);  // ┌
+    const std::int32_t* corner = table + Rects + table[218] * Fields;
+    EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),
+              (std::vector<std::int32_t>{4, 7, 5, 1, 4, 4, 7, 1, 9, 4}));
+    // ░ lets a quarter of the colour through; the count of all comes last.
+    EXPECT_EQ(table[Rects + table[176] * Fields + 4], 1);
+    EXPECT_EQ(table[256], table[224]) << "no shapes after ▀";
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ describe('keyboard', () => {
     await press(page, 'x');
     await settle(page);
     assert.equal(await beeps(page), 0);
-    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete'];
+    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'PageDown', 'F10'];
     for (const [n, key] of wrongKeys.entries()) {
       await press(page, key);
       await settle(page);
@@ -152,6 +152,20 @@ describe('keyboard', () => {
     await settle(page);
     assert.equal(await beeps(page), wrongKeys.length + 1);
     assertScreen(await shownScreen(page), Step1, 'after the wrap');
+    await context.close();
+  });
+
+  test('the browser keeps reload, full screen and its developer tools', async () => {
+    const { context, page } = await openPage(browser);
+    await press(page, 'x');
+    const taken = await page.evaluate(() => ['F5', 'F11', 'F12', 'F9'].map((key) => {
+      const event = new KeyboardEvent('keydown', { key, cancelable: true });
+      window.dispatchEvent(event);
+      return [key, event.defaultPrevented];
+    }));
+    assert.deepEqual(taken, [['F5', false], ['F11', false], ['F12', false], ['F9', true]]);
+    await settle(page);
+    assert.equal(await beeps(page), 1, 'only F9 reached the program');
     await context.close();
   });
 
@@ -411,6 +425,52 @@ describe('pictures', () => {
     }
   });
 
+  // Every blank cell of a screen, as the golden screen has it, is its
+  // background all over: no stroke of a glyph beside it reaches into it,
+  // also where the screen before had a line there, and after a resize.
+  test('no stroke leaves its cell, however small the cells', async () => {
+    // Per pixel ratio, the window sizes one after another and the cell
+    // width each gives.
+    const sizes = [[1, [[360, 640, 4], [280, 500, 3], [200, 400, 2]]], [1.5, [[360, 640, 6]]]];
+    for (const [deviceScaleFactor, windows] of sizes) {
+      const { context, page } = await openPage(browser, { viewport: { width: 360, height: 640 }, deviceScaleFactor });
+      for (const [n, [width, height, cellWidth]] of windows.entries()) {
+        const size = `${width}x${height} at ${deviceScaleFactor}`;
+        await page.setViewportSize({ width, height });
+        await settle(page);
+        assert.equal((await page.evaluate(() => window.cascadixPage.cellSize)).width, cellWidth, size);
+        const walk = [['the title', n === 0 ? [] : [['Escape', 1]], Title], ['step 0', [['Enter', 1]], Step0],
+          ['step 10', [['Space', 10]], Step10]];
+        for (const [label, keys, expected] of walk) {
+          for (const [key, times] of keys) { await press(page, key, times); }
+          await settle(page);
+          const inked = await page.evaluate(({ characters, attributes, cursor }) => {
+            const canvas = document.getElementById('screen');
+            const { width: w, height: h } = window.cascadixPage.cellSize;
+            const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+            const pixel = (x, y) => image.data.subarray((y * canvas.width + x) * 4, (y * canvas.width + x) * 4 + 3).join();
+            const found = [];
+            for (let r = 0; r < 25; ++r) {
+              for (let c = 0; c < 80; ++c) {
+                if (characters[r][c] !== ' ' || (cursor && cursor.row === r + 1 && cursor.column === c + 1)) { continue; }
+                // Black in Normal; in Reverse, the colour of its corner.
+                const background = attributes[r][c] === '.' ? '0,0,0' : pixel(c * w, r * h);
+                for (let y = r * h; y < (r + 1) * h; ++y) {
+                  for (let x = c * w; x < (c + 1) * w; ++x) {
+                    if (pixel(x, y) !== background) { found.push(`row ${r + 1}, column ${c + 1}`); y = Infinity; break; }
+                  }
+                }
+              }
+            }
+            return found;
+          }, expected);
+          assert.deepEqual(inked, [], `${label}, ${size}: ink in blank cells`);
+        }
+      }
+      await context.close();
+    }
+  });
+
   test('the title and step 10 look as their reference pictures', async () => {
     const { context, page } = await openPage(browser, { viewport: { width: 1000, height: 600 } });
     const shots = [['title.png', 0], ['step10.png', 11]];
@@ -470,6 +530,29 @@ describe('saving and copying the screen', () => {
     assertScreen(await shownScreen(page), Title, 'the walk ends at the title');
     assert.deepEqual(requests, []);
     assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // The saved picture is not darker or lighter than the screen it came
+  // from: a blank in Normal and one in Reverse show the picture's two colours.
+  test('the screen is painted in the colours of the picture it saves', async () => {
+    const { context, page } = await openPage(browser);
+    await press(page, 'x');
+    await press(page, 'Space', 10);
+    await settle(page);
+    const picture = await savePicture(page);
+    const saved = new Set(picture.bytes.toString().match(/fill="#[0-9a-f]{6}"/g).map((f) => f.slice(6, 13)));
+    // Row 24, column 1 is a blank in Normal; row 25, column 8 one in Reverse.
+    const shown = await page.evaluate((cells) => {
+      const canvas = document.getElementById('screen');
+      const { width: w, height: h } = window.cascadixPage.cellSize;
+      const context = canvas.getContext('2d');
+      return cells.map(([row, column]) => {
+        const [r, g, b] = context.getImageData((column - 0.5) * w, (row - 0.5) * h, 1, 1).data;
+        return `#${[r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')}`;
+      });
+    }, [[24, 1], [25, 8]]);
+    assert.deepEqual(shown.toSorted(), [...saved].sort());
     await context.close();
   });
 

@@ -1,14 +1,16 @@
 // The fewest bytes that can draw a run of frames, found by brute force: for
-// the benchmarks, as the yardstick of the renderer.  Written from the
+// the byte tests and the benchmarks, as the yardstick of the renderer.  Written from the
 // terminal's rules alone; it shares no code with the renderer.
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "text_screen.h"
 
-namespace cascadix::bench {
+namespace cascadix::testing {
 
 // What the search may send, beside the glyphs.
 struct OptimumRules {
@@ -40,14 +42,34 @@ class ByteOptimum {
     // The fewest bytes for all frames added so far.
     std::size_t total() const;
 
-  private:
+    // A way the frames so far may have ended: where the cursor is, the pen,
+    // and the bytes that got there.
     struct End {
         int row = 0;     // 0: cursor not known
         int column = 0;  // 81: after a glyph in column 80, waiting to wrap
-        int pen = -1;    // index into pens_, -1: not known
+        int pen = -1;    // index into the pens, -1: not known
         long bytes = 0;
     };
+    // A pen the terminal can hold.
+    struct Pen {
+        int foreground;
+        int background;
+        bool reverse;
+    };
+    // The indices of the pens that show each attribute (foreground, background).
+    using Showing = std::map<std::pair<int, int>, std::vector<int>>;
+    // The terminal's cells and the ways the frame may start from them.
+    struct Start {
+        std::vector<End> ends;
+        std::vector<Cell> shown;
+    };
+
+  private:
     int penIndex(int foreground, int background, bool reverse);
+    Showing pensShowing(const std::vector<Cell>& target);
+    std::vector<Start> starts(bool newPicture, const Showing& showing,
+                              const std::vector<long>& changes) const;
+    void placeCursor(const std::vector<End>& ends, const TextScreen& screen, int beeps);
 
     OptimumRules rules_;
     std::vector<End> ends_;
@@ -55,12 +77,7 @@ class ByteOptimum {
     bool first_ = true;
     bool cursorShown_ = false;
     bool shapeSent_ = false;
-    struct Pen {
-        int foreground;
-        int background;
-        bool reverse;
-    };
     std::vector<Pen> pens_;
 };
 
-}  // namespace cascadix::bench
+}  // namespace cascadix::testing

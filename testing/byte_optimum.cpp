@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,10 +15,10 @@
 
 #include "cp437.h"
 
-namespace cascadix::bench {
+namespace cascadix::testing {
 namespace {
 
-constexpr long Never = 1L << 40;
+constexpr long Never = std::numeric_limits<long>::max() / 4;  // long has 32 bits on Windows
 constexpr int Rows = TextScreen::Rows;
 constexpr int Columns = TextScreen::Columns;
 constexpr int PastEnd = Columns + 1;
@@ -283,6 +284,214 @@ long repeatBytes(int count) {
     return static_cast<long>(controlSequence(count == 1 ? "" : std::to_string(count), 'b').size());
 }
 
+long eraseCharactersBytes(int count) {
+    return static_cast<long>(controlSequence(count == 1 ? "" : std::to_string(count), 'X').size());
+}
+
+using End = ByteOptimum::End;
+using Pen = ByteOptimum::Pen;
+
+// The cells as the terminal is to show them.
+std::vector<Cell> visibleCells(const TextScreen& screen) {
+    std::vector<Cell> target(TextScreen::CellCount);
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        target[i] = visible(screen.cells()[i]);
+    }
+    return target;
+}
+
+// The bytes of the shortest SGR between every two pens; from `pens.size()`,
+// the pen not known.
+std::vector<long> penChanges(const std::vector<Pen>& pens) {
+    const std::size_t count = pens.size();
+    std::vector<long> changes((count + 1) * count);
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            const Pen& t = pens[to];
+            const Pen f = from == count ? Pen{0, 0, false} : pens[from];
+            changes[(from * count) + to] =
+                penBytes(f.foreground, f.background, f.reverse, from != count, t.foreground,
+                         t.background, t.reverse);
+        }
+    }
+    return changes;
+}
+
+long penChange(const std::vector<long>& changes, std::size_t pens, int from, int to) {
+    return changes[(static_cast<std::size_t>(from < 0 ? static_cast<int>(pens) : from) * pens) +
+                   static_cast<std::size_t>(to)];
+}
+
+// The cells of a row that must be written: those that change, and those
+// beside a changing cell that showed a line or block glyph (its edge may lie
+// on them, and a terminal repaints only what it is sent).
+struct RowToWrite {
+    std::array<bool, Columns + 2> dirty{};
+    int first = 0;  // 0: nothing to write
+    int last = 0;
+};
+RowToWrite rowToWrite(int row, const std::vector<Cell>& shown, const std::vector<Cell>& target) {
+    std::array<bool, Columns + 2> changes{};
+    std::array<bool, Columns + 2> reachesBeside{};  // a line or block that changes
+    for (int c = 1; c <= Columns; ++c) {
+        const std::size_t i = TextScreen::cellIndex(row, c);
+        const auto u = static_cast<std::size_t>(c);
+        changes[u] = !(target[i] == shown[i]);
+        reachesBeside[u] = shown[i].character >= 0xB0 && shown[i].character <= 0xDF &&
+                           target[i].character != shown[i].character;
+    }
+    RowToWrite write;
+    for (int c = 1; c <= Columns; ++c) {
+        const auto u = static_cast<std::size_t>(c);
+        write.dirty[u] = changes[u] || reachesBeside[u - 1] || reachesBeside[u + 1];
+        if (write.dirty[u]) {
+            write.first = write.first == 0 ? c : write.first;
+            write.last = c;
+        }
+    }
+    return write;
+}
+
+// The search of one row: the fewest bytes to each column with each pen, and
+// whether a glyph was just written (REP may follow it).  The pen not known
+// (`unknown`, the last) only before the first write.
+class RowSearch {
+  public:
+    RowSearch(int row, const std::vector<Cell>& target, const std::vector<Pen>& pens,
+              const ByteOptimum::Showing& showing, const std::vector<long>& changes,
+              OptimumRules rules)
+        : row_(row),
+          target_(target),
+          pens_(pens),
+          changes_(changes),
+          rules_(rules),
+          unknown_(static_cast<int>(pens.size())),
+          states_(unknown_ + 1),
+          cost_(static_cast<std::size_t>((PastEnd + 1) * states_ * 2), Never) {
+        for (int c = 1; c <= Columns; ++c) {
+            const Cell cell = cellAt(c);
+            showingAt_[static_cast<std::size_t>(c)] =
+                &showing.at({cell.attribute.foreground, cell.attribute.background});
+        }
+    }
+
+    // Into the row at any column up to its first cell to write.
+    void enter(const std::vector<End>& from, int first) {
+        for (const End& end : from) {
+            const int p = end.pen < 0 ? unknown_ : end.pen;
+            for (int s = 1; s <= first; ++s) {
+                reach(s, p, 0, end.bytes + moves().bytes(end.row, end.column, row_, s));
+            }
+        }
+    }
+
+    // Every way on from each state reached at column `c`.
+    void stepFrom(int c, const RowToWrite& write) {
+        for (int p = 0; p < states_; ++p) {
+            for (int wrote = 0; wrote < 2; ++wrote) {
+                const long here = cost_[at(c, p, wrote)];
+                if (here >= Never) {
+                    continue;
+                }
+                moveOn(c, p, here, write);
+                writeCell(c, p, here);
+                if (wrote == 1 && p != unknown_) {
+                    repeatLast(c, p, here);
+                }
+                if (rules_.eraseInRow && p != unknown_ &&
+                    !pens_[static_cast<std::size_t>(p)].reverse) {
+                    eraseFrom(c, p, here);
+                }
+            }
+        }
+    }
+
+    // The ways the row may end: past its last cell to write, or erased to
+    // its end.
+    std::vector<End> ends(int last) const {
+        std::vector<End> next;
+        for (int c = last + 1; c <= PastEnd; ++c) {
+            for (int p = 0; p < unknown_; ++p) {
+                const long best = std::min(cost_[at(c, p, 0)], cost_[at(c, p, 1)]);
+                if (best < Never) {
+                    next.push_back({row_, c, p, best});
+                }
+            }
+        }
+        next.insert(next.end(), erasedRows_.begin(), erasedRows_.end());
+        return next;
+    }
+
+  private:
+    std::size_t at(int c, int p, int wrote) const {
+        return (((static_cast<std::size_t>(c) * static_cast<std::size_t>(states_)) +
+                 static_cast<std::size_t>(p)) *
+                2) +
+               static_cast<std::size_t>(wrote);
+    }
+    void reach(int c, int p, int wrote, long bytes) {
+        long& slot = cost_[at(c, p, wrote)];
+        slot = std::min(slot, bytes);
+    }
+    Cell cellAt(int c) const { return target_[TextScreen::cellIndex(row_, c)]; }
+    bool shows(int pen, const Cell& cell) const {
+        const Pen& p = pens_[static_cast<std::size_t>(pen)];
+        return (p.reverse ? p.background : p.foreground) == cell.attribute.foreground &&
+               (p.reverse ? p.foreground : p.background) == cell.attribute.background;
+    }
+
+    // Move on over cells that need nothing.
+    void moveOn(int c, int p, long here, const RowToWrite& write) {
+        for (int to = c + 1; to <= Columns && !write.dirty[static_cast<std::size_t>(to - 1)];
+             ++to) {
+            reach(to, p, 0, here + moves().horizontal(c, to));
+        }
+    }
+    // Write this cell, in any pen that shows it.
+    void writeCell(int c, int p, long here) {
+        const Cell cell = cellAt(c);
+        const long glyph = static_cast<long>(glyphUtf8(cell.character).size());
+        for (const int q : *showingAt_[static_cast<std::size_t>(c)]) {
+            reach(c + 1, q, 1, here + penChange(changes_, pens_.size(), p, q) + glyph);
+        }
+    }
+    // Repeat the glyph just written, if it is one byte: tmux repeats no other.
+    void repeatLast(int c, int p, long here) {
+        const Cell previous = cellAt(c - 1);
+        if (glyphUtf8(previous.character).size() != 1) {
+            return;
+        }
+        for (int to = c; to <= Columns && cellAt(to) == previous; ++to) {
+            reach(to + 1, p, 0, here + repeatBytes(to - c + 1));
+        }
+    }
+    // Erase in the row, in the pen's background: ECH and on to the cell after
+    // the erased ones, or EL to the row's end, where the cursor stays.
+    void eraseFrom(int c, int p, long here) {
+        int to = c;
+        while (to <= Columns && cellAt(to).character == ' ' && shows(p, cellAt(to))) {
+            ++to;
+        }
+        for (int end = c + 1; end <= to && end <= Columns; ++end) {
+            reach(end, p, 0, here + eraseCharactersBytes(end - c) + moves().horizontal(c, end));
+        }
+        if (to == Columns + 1) {
+            erasedRows_.push_back({row_, c, p, here + 3});
+        }
+    }
+
+    int row_;
+    const std::vector<Cell>& target_;
+    const std::vector<Pen>& pens_;
+    std::array<const std::vector<int>*, Columns + 1> showingAt_{};
+    const std::vector<long>& changes_;
+    OptimumRules rules_;
+    int unknown_;
+    int states_;
+    std::vector<long> cost_;  // per column, pen and whether a glyph was just written
+    std::vector<End> erasedRows_;
+};
+
 }  // namespace
 
 ByteOptimum::ByteOptimum(OptimumRules rules) : rules_(rules), shown_(TextScreen::CellCount) {}
@@ -306,14 +515,10 @@ std::size_t ByteOptimum::total() const {
     return ends_.empty() ? 0 : static_cast<std::size_t>(best);
 }
 
-void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps) {
-    std::vector<Cell> target(TextScreen::CellCount);
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        target[i] = visible(screen.cells()[i]);
-    }
-    // Every pen that shows each attribute: tried over all colours a pen can
-    // hold (SGR 30-37, 90-97 and 40-47) with and without reverse video.
-    std::map<std::pair<int, int>, std::vector<int>> showing;
+// Every pen that shows each attribute of `target`: tried over all colours a
+// pen can hold (SGR 30-37, 90-97 and 40-47) with and without reverse video.
+ByteOptimum::Showing ByteOptimum::pensShowing(const std::vector<Cell>& target) {
+    Showing showing;
     for (const Cell& cell : target) {
         const auto key = std::pair{int{cell.attribute.foreground}, int{cell.attribute.background}};
         if (showing.contains(key)) {
@@ -330,193 +535,44 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
             }
         }
     }
-    const int pens = static_cast<int>(pens_.size());
-    const int unknownPen = pens;
-    std::vector<long> changes(static_cast<std::size_t>((pens + 1) * pens));
-    for (int from = 0; from <= pens; ++from) {
-        for (int to = 0; to < pens; ++to) {
-            const Pen& t = pens_[static_cast<std::size_t>(to)];
-            const Pen f =
-                from == unknownPen ? Pen{0, 0, false} : pens_[static_cast<std::size_t>(from)];
-            changes[(static_cast<std::size_t>(from) * static_cast<std::size_t>(pens)) +
-                    static_cast<std::size_t>(to)] =
-                penBytes(f.foreground, f.background, f.reverse, from != unknownPen, t.foreground,
-                         t.background, t.reverse);
-        }
-    }
-    const auto change = [&](int from, int to) {
-        return changes[(static_cast<std::size_t>(from < 0 ? unknownPen : from) *
-                        static_cast<std::size_t>(pens)) +
-                       static_cast<std::size_t>(to)];
-    };
-    const auto shows = [&](int pen, const Cell& cell) {
-        const Pen& p = pens_[static_cast<std::size_t>(pen)];
-        return (p.reverse ? p.background : p.foreground) == cell.attribute.foreground &&
-               (p.reverse ? p.foreground : p.background) == cell.attribute.background;
-    };
+    return showing;
+}
 
-    std::vector<End> starts = ends_;
-    if (first_) {
-        starts = {End{}};
+// Each way the terminal may show things at the frame's start: as the last
+// frame left it, or, for a new picture, erased in one of the pens that show
+// the frame's attributes (an erase takes no reverse video).
+std::vector<ByteOptimum::Start> ByteOptimum::starts(bool newPicture, const Showing& showing,
+                                                    const std::vector<long>& changes) const {
+    const std::vector<End> before = first_ ? std::vector<End>{End{}} : ends_;
+    if (!newPicture && !first_) {
+        return {{before, shown_}};
     }
-    // The frame searched from each way the terminal may show things at its
-    // start: as the last frame left it, or erased in one of the pens.
-    std::vector<std::pair<std::vector<End>, std::vector<Cell>>> variants;
-    if (newPicture || first_) {
-        std::vector<int> erasePens;
-        for (const auto& [key, showingPens] : showing) {
-            for (const int p : showingPens) {
-                if (!pens_[static_cast<std::size_t>(p)].reverse) {
-                    erasePens.push_back(p);  // an erase takes no reverse video
-                }
-            }
-        }
-        for (const int p : erasePens) {
+    std::vector<Start> all;
+    for (const auto& [key, showingPens] : showing) {
+        for (const int p : showingPens) {
             const Pen& pen = pens_[static_cast<std::size_t>(p)];
+            if (pen.reverse) {
+                continue;
+            }
             std::vector<End> erased;
-            erased.reserve(starts.size());
-            for (const End& start : starts) {
+            erased.reserve(before.size());
+            for (const End& start : before) {
                 // ESC [ H ESC [ J: erased from (1, 1), where the cursor stays.
-                erased.push_back({1, 1, p, start.bytes + change(start.pen, p) + 6});
+                erased.push_back(
+                    {1, 1, p, start.bytes + penChange(changes, pens_.size(), start.pen, p) + 6});
             }
             const Cell blank{' ',
                              {static_cast<std::uint8_t>(pen.foreground),
                               static_cast<std::uint8_t>(pen.background)}};
-            variants.emplace_back(erased, std::vector<Cell>(TextScreen::CellCount, blank));
+            all.push_back({erased, std::vector<Cell>(TextScreen::CellCount, blank)});
         }
-    } else {
-        variants.emplace_back(starts, shown_);
     }
+    return all;
+}
 
-    const MoveTable& table = moves();
-    std::vector<End> ends;
-    for (auto& [current, shown] : variants) {
-        for (int r = 1; r <= Rows; ++r) {
-            // The cells that must be written: those that change, and those
-            // beside a changing cell that showed a line or block glyph (its
-            // edge may lie on them, and a terminal repaints only what it is
-            // sent).
-            std::array<bool, Columns + 2> changes{};
-            std::array<bool, Columns + 2> reachesBeside{};  // a line or block that changes
-            for (int c = 1; c <= Columns; ++c) {
-                const std::size_t i = TextScreen::cellIndex(r, c);
-                const auto u = static_cast<std::size_t>(c);
-                changes[u] = !(target[i] == shown[i]);
-                reachesBeside[u] = shown[i].character >= 0xB0 && shown[i].character <= 0xDF &&
-                                   target[i].character != shown[i].character;
-            }
-            std::array<bool, Columns + 2> dirty{};
-            int first = 0;
-            int last = 0;
-            for (int c = 1; c <= Columns; ++c) {
-                const auto u = static_cast<std::size_t>(c);
-                dirty[u] = changes[u] || reachesBeside[u - 1] || reachesBeside[u + 1];
-                if (dirty[static_cast<std::size_t>(c)]) {
-                    first = first == 0 ? c : first;
-                    last = c;
-                }
-            }
-            if (first == 0) {
-                continue;
-            }
-            const auto cellAt = [&](int c) { return target[TextScreen::cellIndex(r, c)]; };
-            std::vector<End> erasedRows;
-            std::array<const std::vector<int>*, Columns + 1> showingAt{};
-            for (int c = 1; c <= Columns; ++c) {
-                const Cell cell = cellAt(c);
-                showingAt[static_cast<std::size_t>(c)] =
-                    &showing[{cell.attribute.foreground, cell.attribute.background}];
-            }
-            // cost[column][pen][just wrote a glyph]; pen `unknownPen` only
-            // before the first write.
-            const int states = pens + 1;
-            std::vector<long> cost(static_cast<std::size_t>((PastEnd + 1) * states * 2), Never);
-            const auto at = [&](int c, int p, int wrote) {
-                return (((static_cast<std::size_t>(c) * static_cast<std::size_t>(states)) +
-                         static_cast<std::size_t>(p)) *
-                        2) +
-                       static_cast<std::size_t>(wrote);
-            };
-            const auto reach = [&](int c, int p, int wrote, long bytes) {
-                long& slot = cost[at(c, p, wrote)];
-                slot = std::min(slot, bytes);
-            };
-            for (const End& end : current) {
-                const int p = end.pen < 0 ? unknownPen : end.pen;
-                for (int s = 1; s <= first; ++s) {
-                    reach(s, p, 0, end.bytes + table.bytes(end.row, end.column, r, s));
-                }
-            }
-            for (int c = 1; c <= Columns; ++c) {
-                const Cell cell = cellAt(c);
-                for (int p = 0; p < states; ++p) {
-                    for (int wrote = 0; wrote < 2; ++wrote) {
-                        const long here = cost[at(c, p, wrote)];
-                        if (here >= Never) {
-                            continue;
-                        }
-                        // Move on over cells that need nothing.
-                        for (int to = c + 1;
-                             to <= Columns && !dirty[static_cast<std::size_t>(to - 1)]; ++to) {
-                            reach(to, p, 0, here + table.horizontal(c, to));
-                        }
-                        // Write this cell, in any pen that shows it.
-                        const long glyph = static_cast<long>(glyphUtf8(cell.character).size());
-                        for (const int q : *showingAt[static_cast<std::size_t>(c)]) {
-                            reach(c + 1, q, 1, here + change(p, q) + glyph);
-                        }
-                        // Repeat the glyph just written, if it is one byte:
-                        // tmux repeats no other.
-                        if (wrote == 1 && p != unknownPen &&
-                            glyphUtf8(cellAt(c - 1).character).size() == 1) {
-                            const Cell previous = cellAt(c - 1);
-                            for (int to = c; to <= Columns && cellAt(to) == previous; ++to) {
-                                reach(to + 1, p, 0, here + repeatBytes(to - c + 1));
-                            }
-                        }
-                        // Erase in the row, in the pen's background.
-                        if (rules_.eraseInRow && p != unknownPen &&
-                            !pens_[static_cast<std::size_t>(p)].reverse) {
-                            int to = c;
-                            while (to <= Columns && cellAt(to).character == ' ' &&
-                                   shows(p, cellAt(to))) {
-                                ++to;
-                            }
-                            for (int end = c + 1; end <= to && end <= Columns; ++end) {
-                                // ECH, then on to the cell after the erased ones.
-                                const int n = end - c;
-                                reach(end, p, 0,
-                                      here +
-                                          static_cast<long>(
-                                              controlSequence(n == 1 ? "" : std::to_string(n), 'X')
-                                                  .size()) +
-                                          table.horizontal(c, end));
-                            }
-                            if (to == Columns + 1) {
-                                // EL: the rest of the row erased; the cursor stays.
-                                erasedRows.push_back({r, c, p, here + 3});
-                            }
-                        }
-                    }
-                }
-            }
-            std::vector<End> next;
-            for (int c = last + 1; c <= PastEnd; ++c) {
-                for (int p = 0; p < pens; ++p) {
-                    const long best = std::min(cost[at(c, p, 0)], cost[at(c, p, 1)]);
-                    if (best < Never) {
-                        next.push_back({r, c, p, best});
-                    }
-                }
-            }
-            next.insert(next.end(), erasedRows.begin(), erasedRows.end());
-            current = std::move(next);
-        }
-        ends.insert(ends.end(), current.begin(), current.end());
-    }
-
-    // The cursor, where the screen shows it, and what every frame sends
-    // beside the cells.
+// The cursor, where the screen shows it, and what every frame sends beside
+// the cells; of the ends that come to the same place and pen, the cheapest.
+void ByteOptimum::placeCursor(const std::vector<End>& ends, const TextScreen& screen, int beeps) {
     long extra = beeps;
     if (first_ || screen.cursorVisible() != cursorShown_) {
         extra += 6;  // ESC [ ? 25 h or l
@@ -531,7 +587,7 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
         if (screen.cursorVisible()) {
             const ScreenPosition to = screen.cursorPosition();
             if (end.row != to.row || end.column != to.column) {
-                end.bytes += table.bytes(end.row, end.column, to.row, to.column);
+                end.bytes += moves().bytes(end.row, end.column, to.row, to.column);
             }
             end.row = to.row;
             end.column = to.column;
@@ -546,8 +602,34 @@ void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps)
     for (const auto& [key, bytes] : kept) {
         ends_.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), bytes});
     }
+}
+
+// The frame is searched from each way it may start, row by row: each row
+// from every way the rows above may have ended.
+void ByteOptimum::addFrame(const TextScreen& screen, bool newPicture, int beeps) {
+    const std::vector<Cell> target = visibleCells(screen);
+    const Showing showing = pensShowing(target);
+    const std::vector<long> changes = penChanges(pens_);
+    std::vector<End> ends;
+    for (Start& start : starts(newPicture, showing, changes)) {
+        std::vector<End> current = std::move(start.ends);
+        for (int r = 1; r <= Rows; ++r) {
+            const RowToWrite write = rowToWrite(r, start.shown, target);
+            if (write.first == 0) {
+                continue;
+            }
+            RowSearch search(r, target, pens_, showing, changes, rules_);
+            search.enter(current, write.first);
+            for (int c = 1; c <= Columns; ++c) {
+                search.stepFrom(c, write);
+            }
+            current = search.ends(write.last);
+        }
+        ends.insert(ends.end(), current.begin(), current.end());
+    }
+    placeCursor(ends, screen, beeps);
     shown_ = target;
     first_ = false;
 }
 
-}  // namespace cascadix::bench
+}  // namespace cascadix::testing
