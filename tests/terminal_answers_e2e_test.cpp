@@ -3,8 +3,9 @@
 // answer ends the wait; the display's own cursor shape only where the style
 // was reported, and the style handed back as reported; answers still due at
 // the end read before the program leaves; answers that never count as keys;
-// no stray text or scrollback copies where terminals have those habits; and
-// a window one row short asked to grow and given its size back.  The test
+// no stray text or scrollback copies where terminals have those habits; the
+// frames as the terminfo entry of TERM allows; and a window one row short
+// asked to grow and given its size back.  The test
 // plays the terminal's part in answering.
 #include <gtest/gtest.h>
 
@@ -289,6 +290,52 @@ TEST(TerminalAnswers, NoStrayTextAndNoScrollbackCopies) {
     EXPECT_EQ(replay->screen.cursorRow(), 1);
     EXPECT_EQ(replay->screen.cursorColumn(), 1);
     EXPECT_TRUE(replay->copies.empty()) << replay->copies.front();
+}
+
+// Whether the bytes hold a repeat (CSI count b).
+bool repeats(const std::string& bytes) {
+    static const std::regex Repeat("\x1b\\[[0-9]+b");
+    return std::regex_search(bytes, Repeat);
+}
+
+struct AbilitiesCase {
+    const char* term;
+    bool repeats;          // REP among the frames
+    bool erasesInColours;  // the title's erase in its blanks' colours
+};
+
+// What the terminfo entry of TERM says the terminal can do is what the
+// frames rely on: REP where it has rep, the erase's colours where it has
+// bce (elsewhere the erase is in the terminal's own colours and the blanks
+// are written).  The screens are the same either way.
+TEST(TerminalAbilities, TheFramesFollowTheTerminfoEntryOfTerm) {
+    const AbilitiesCase cases[] = {
+        {"xterm-256color", true, true},  {"linux", false, true},
+        {"screen", false, false},        {"rxvt-unicode-256color", false, true},
+        {"tmux-256color", false, false}, {"no-such-terminal-type", false, false},
+    };
+    for (const AbilitiesCase& c : cases) {
+        SCOPED_TRACE(c.term);
+        SpawnOptions options;
+        options.environment = {"LANG=C", "LC_ALL=C", std::string("TERM=") + c.term,
+                               "PATH=/usr/bin:/bin"};
+        PtySession session(CASCADIX_PROGRAM, {}, options);
+        ASSERT_TRUE(showsTitle(session));
+        // The main screen, on to step 62, and through the wrap, which blanks
+        // the timing diagram's long runs.
+        session.send(" " + std::string(62, ' '));
+        ASSERT_TRUE(session.waitForText(15, " Clock  : 16"));
+        session.send(" ");
+        ASSERT_TRUE(session.waitFor(
+            [](const EmulatedTerminal& s) { return s.rowText(15).starts_with(" Clock  : 1 "); }));
+        EXPECT_EQ(repeats(session.output()), c.repeats);
+        const bool erasesInColours =
+            session.output().find("\x1b[0;37;40m\x1b[H\x1b[J") != std::string::npos;
+        EXPECT_EQ(erasesInColours, c.erasesInColours);
+        session.send("\x1b");
+        ASSERT_TRUE(showsTitle(session));
+        leaveFromTitle(session);
+    }
 }
 
 struct SizeCase {
