@@ -34,7 +34,7 @@ endif
 
 .PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
-.PHONY: fuzz bench format lint
+.PHONY: fuzz bench format lint mutants
 .PHONY: web web-run web-test web-deps web-bench
 
 build:
@@ -143,6 +143,20 @@ tmux-deps:
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
 fuzz:
 	./fuzz/run
+
+# Mutation testing, not part of `make test` (doc/MUTANTS.md): tools/mutants/run
+# for the C++ sources, Stryker for the page's script.  FILES cuts it to some
+# files (shell patterns; page.js alone leaves the C++ out, and C++ files alone
+# the page), SAMPLE to that many C++ mutants drawn with SEED, PAGE_LINES
+# (first-last) to those lines of page.js.
+MUTANTS_CXX  := $(if $(FILES),$(filter-out %.js,$(FILES)),all)
+MUTANTS_PAGE := $(if $(FILES),$(filter %.js,$(FILES)),all)
+mutants: test-deps $(if $(MUTANTS_PAGE),web)
+	@./tools/install-deps mutants
+	$(if $(MUTANTS_CXX),./tools/mutants/run $(if $(filter-out all,$(MUTANTS_CXX)),--files $(MUTANTS_CXX)) \
+	  $(if $(SAMPLE),--sample $(SAMPLE)) $(if $(SEED),--seed $(SEED)))
+	$(if $(MUTANTS_PAGE),CASCADIX_WEB_BUILD=$(abspath $(WEB_DIR)) npx --no-install stryker run \
+	  tools/mutants/stryker.config.mjs $(if $(PAGE_LINES),--mutate frontends/web/page.js:$(PAGE_LINES)))
 
 # The benchmarks against their targets, in a release build with the tests'
 # helpers.

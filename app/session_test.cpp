@@ -94,7 +94,7 @@ TEST(Session, PhaseReadoutAndBeepsThroughARun) {
     using Readout = Session::Readout;
     struct Case {
         const char* what = "";
-        PcKey key;
+        PcKey key = PcKey::ordinary(0);
         int times = 0;
         Phase phase = Phase::Title;
         std::optional<Readout> readout;

@@ -228,7 +228,8 @@ TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
     const std::int32_t* table = cascadixGlyphShapes(9, 16);
     constexpr std::ptrdiff_t Rects = 257;  // where the rectangles start
     constexpr std::ptrdiff_t Fields = 5;
-    EXPECT_EQ(table['A' + 1] - table['A'], 0);
+    constexpr std::ptrdiff_t LetterA = 65;
+    EXPECT_EQ(table[LetterA + 1] - table[LetterA], 0);
     ASSERT_EQ(table[219] - table[218], 2);  // ┌
     const std::int32_t* corner = table + Rects + table[218] * Fields;
     EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),
