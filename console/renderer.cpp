@@ -45,7 +45,7 @@ void Renderer::erase(const FrameUpdate& update, std::string& out) {
     } else if (update.erase == FrameUpdate::Erase::ToBlank) {
         setPen(plainPen(update.blank), out);
         out += sequence::EraseDisplay;
-        cursor_ = {TerminalCursor::Kind::At, {1, 1}};
+        cursor_ = {TerminalCursor::Kind::At, {2, 1}};
     }
 }
 

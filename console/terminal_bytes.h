@@ -51,11 +51,15 @@ inline constexpr int ReverseOff = 27;
 inline constexpr int ResetAll = 0;
 inline constexpr std::string_view ResetGraphics = "\x1b[0m";  // the terminal's own colours
 inline constexpr std::string_view CursorHome = "\x1b[H";      // row 1, column 1
+inline constexpr std::string_view EraseRow = "\x1b[K";        // from the cursor to the row's end
 inline constexpr std::string_view EraseBelow = "\x1b[J";      // from the cursor to the end
-// Every cell blank, erased from (1, 1) to the end.  An erase of the whole
-// display (CSI 2 J) would make some terminals keep a copy of the screen in
-// their scrollback; this one leaves the cursor at (1, 1) and no copy.
-inline constexpr std::string_view EraseDisplay = Joined<CursorHome, EraseBelow>::Value;
+inline constexpr std::string_view NextRow = "\n";             // a line feed (output processing off)
+// Every cell blank: row 1, then from (2, 1) to the end, where the cursor is
+// left.  Some terminals keep a copy of the screen in their scrollback when
+// the whole display is erased (CSI 2 J), and tmux also when it is erased
+// from (1, 1) to the end; erased in two parts, it leaves no copy anywhere.
+inline constexpr std::string_view EraseDisplay =
+    Joined<CursorHome, EraseRow, NextRow, EraseBelow>::Value;
 // The screen as the program finds it, erased whole: where a terminal keeps
 // what such an erase removes, the user's screen goes to its scrollback.
 inline constexpr std::string_view EraseScreenAsFound = "\x1b[2J";
@@ -70,7 +74,7 @@ inline constexpr char Bell = '\a';
 // Cleared in the terminal's own colours, the cursor at (1, 1); and the
 // terminal handed back: cleared, the cursor visible, in its own shape again
 // when the underline was set.
-inline constexpr std::string_view Clear = Joined<ResetGraphics, EraseDisplay>::Value;
+inline constexpr std::string_view Clear = Joined<ResetGraphics, EraseDisplay, CursorHome>::Value;
 inline constexpr std::string_view HandBack = Joined<Clear, ShowCursor>::Value;
 inline constexpr std::string_view HandBackWithShape =
     Joined<Clear, DefaultCursor, ShowCursor>::Value;

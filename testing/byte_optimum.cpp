@@ -557,9 +557,10 @@ std::vector<ByteOptimum::Start> ByteOptimum::starts(bool newPicture, const Showi
             std::vector<End> erased;
             erased.reserve(before.size());
             for (const End& start : before) {
-                // ESC [ H ESC [ J: erased from (1, 1), where the cursor stays.
+                // ESC [ H ESC [ K LF ESC [ J: row 1 erased, then the rest from
+                // (2, 1), where the cursor stays.
                 erased.push_back(
-                    {1, 1, p, start.bytes + penChange(changes, pens_.size(), start.pen, p) + 6});
+                    {2, 1, p, start.bytes + penChange(changes, pens_.size(), start.pen, p) + 10});
             }
             const Cell blank{' ',
                              {static_cast<std::uint8_t>(pen.foreground),

@@ -161,10 +161,10 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
     // With the erase of the whole display (4 bytes, the cursor left where it
-    // was) in place of the erase from (1, 1): the same title and walk, and
-    // 1733 for the build.
-    EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
-    EXPECT_EQ(frames[1].bytes.size(), 1734u) << "main screen built";
+    // was) in place of the erase in two parts (10 bytes, the cursor left at
+    // (2, 1)): the same walk, 2759 for the title and 1733 for the build.
+    EXPECT_EQ(frames[0].bytes.size(), 2765u) << "title";
+    EXPECT_EQ(frames[1].bytes.size(), 1739u) << "main screen built";
     EXPECT_EQ(walk, 21844u) << "126 steps";
     EXPECT_EQ(largest, 423u) << "largest step: the count reset";
 }
@@ -203,16 +203,16 @@ TEST(StepBytes, OptimumAndRendererCountedByHand) {
         std::size_t total;       // the optimum after the frame
     };
     const Frame frames[] = {
-        // ESC[0;37;40m ESC[H ESC[J ESC[?25l: an erase from (1, 1), blank,
-        // cursor hidden.
-        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[H\x1b[J\x1b[?25l", 22},
-        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 30},  // CUP, shorter than a move from (1, 1)
-        {{5, 12}, Normal, "y", " y", 32},           // the blank between again
-        {{5, 13}, Reverse, "z", "\x1b[7mz", 37},    // reverse video over 37;40
-        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 49},  // LF CR, REP
-        {{7, 7}, Normal, "─", "\n─", 53},                        // LF, 3 UTF-8 bytes
+        // ESC[0;37;40m ESC[H ESC[K LF ESC[J ESC[?25l: row 1 erased, then the
+        // rest from (2, 1), blank, cursor hidden.
+        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J\x1b[?25l", 26},
+        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 34},  // CUP, shorter than a move from (2, 1)
+        {{5, 12}, Normal, "y", " y", 36},           // the blank between again
+        {{5, 13}, Reverse, "z", "\x1b[7mz", 41},    // reverse video over 37;40
+        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 53},  // LF CR, REP
+        {{7, 7}, Normal, "─", "\n─", 57},                        // LF, 3 UTF-8 bytes
         // The line gives way: the blanks beside it are written too.
-        {{7, 7}, Normal, " ", "\b\b   ", 58},
+        {{7, 7}, Normal, " ", "\b\b   ", 62},
     };
     for (const Frame& frame : frames) {
         screen.setPosition(frame.at.row, frame.at.column, false);

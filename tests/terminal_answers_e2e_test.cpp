@@ -29,7 +29,7 @@ const std::string HelpLine =
 // The start's first bytes: the screen as found erased whole, then at (1, 1)
 // the cursor style request and the device attributes request.
 const std::string Questions = "\x1b[2J\x1b[H\x1bP$q q\x1b\\\x1b[c";
-const std::string Clear = "\x1b[0m\x1b[H\x1b[J";
+const std::string Clear = "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H";
 const std::string XtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
 // Whether the bytes ask the terminal for a window size (CSI 8 ; rows ; columns t).
@@ -330,7 +330,7 @@ TEST(TerminalAbilities, TheFramesFollowTheTerminfoEntryOfTerm) {
             [](const EmulatedTerminal& s) { return s.rowText(15).starts_with(" Clock  : 1 "); }));
         EXPECT_EQ(repeats(session.output()), c.repeats);
         const bool erasesInColours =
-            session.output().find("\x1b[0;37;40m\x1b[H\x1b[J") != std::string::npos;
+            session.output().find("\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J") != std::string::npos;
         EXPECT_EQ(erasesInColours, c.erasesInColours);
         session.send("\x1b");
         ASSERT_TRUE(showsTitle(session));
