@@ -1,11 +1,11 @@
-// What the page's tests and benchmark share: Chromium started the way this
-// closed network needs, the built page opened from file:// with every
-// network request refused, and the golden screens read as the page shows them.
+// What the page's tests and benchmark share: Chromium driven by
+// puppeteer-core, started the way this closed network needs, the built page
+// opened from file:// with every network request refused, and the golden screens read as the page shows them.
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const sourceRoot = join(here, '..', '..');
@@ -24,45 +24,62 @@ function chromiumPath() {
 }
 
 export function launchBrowser() {
-  return chromium.launch({
+  // Chromium will not start sandboxed as root; anyone else keeps the sandbox.
+  const sandbox = process.getuid?.() !== 0 ? [] : ['--no-sandbox'];
+  return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
-    // Chromium will not start sandboxed as root; anyone else keeps the sandbox.
-    chromiumSandbox: process.getuid?.() !== 0,
+    pipe: true,
     // No background connections: on a closed network they are refused by
     // the dozen and slow every start.
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    args: [...sandbox, '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--font-render-hinting=none'],
   });
 }
 
-// A fresh context (viewport, pixel ratio, touch, permissions) with the page loaded and its
-// title screen painted: from file:// with the network off, or from `url`.
-// Any request beyond the page itself is refused and listed in `requests`.
+// A fresh context (viewport, pixel ratio, touch, permissions, where downloads
+// go) with the page loaded and its title screen painted: from file:// with
+// the network off, or from `url`.  Any request beyond the page itself is
+// refused and listed in `requests`.
 export async function openPage(browser, options = {}) {
-  const context = await browser.newContext({
-    viewport: options.viewport ?? { width: 1280, height: 800 },
+  const context = await browser.createBrowserContext(options.downloadPath
+    ? { downloadBehavior: { policy: 'allow', downloadPath: options.downloadPath } } : {});
+  for (const name of options.permissions ?? []) {
+    await context.setPermission('*', { permission: { name }, state: 'granted' });
+  }
+  const page = await context.newPage();
+  await page.setViewport({
+    ...(options.viewport ?? { width: 1280, height: 800 }),
     deviceScaleFactor: options.deviceScaleFactor ?? 1,
     hasTouch: options.hasTouch ?? false,
     isMobile: options.isMobile ?? false,
-    offline: !options.url,
-    permissions: options.permissions ?? [],
   });
   const url = options.url ?? pageUrl;
+  if (!options.url) { await page.setOfflineMode(true); }
   const requests = [];
-  await context.route('**/*', (route) => {
-    if (route.request().url() === url) { return route.continue(); }
-    requests.push(route.request().url());
-    return route.abort();
+  await page.setRequestInterception(true);
+  // Chromium itself asks a server for /favicon.ico when a page names no
+  // icon (the page names none: it points nowhere); that one is refused unlisted.
+  const browsersOwn = new URL('/favicon.ico', url).href;
+  page.on('request', (request) => {
+    if (request.url() === url) { return request.continue(); }
+    if (request.url() !== browsersOwn) { requests.push(request.url()); }
+    return request.abort();
   });
-  if (options.initScript) { await context.addInitScript(options.initScript); }
-  const page = await context.newPage();
+  if (options.initScript) { await page.evaluateOnNewDocument(options.initScript); }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
   if (options.waitForTitle ?? true) { await page.waitForFunction(() => window.cascadixPage?.ready); }
   return { context, page, requests, errors };
 }
+
+// The button whose accessible name is `name`, found through the browser's
+// accessibility tree; null while it is hidden.
+export const button = (page, name) => page.$(`::-p-aria([name="${name}"][role="button"])`);
+
+// The text of the element that `selector` picks.
+export const textOf = (page, selector) => page.$eval(selector, (e) => e.textContent);
 
 // The screen as the page shows it: 25 rows of characters and of attribute
 // symbols, and the cursor.
