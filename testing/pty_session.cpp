@@ -165,7 +165,7 @@ std::string describe(const TerminalModes& m) {
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const SpawnOptions& options)
-    : screen_(options.rows, options.columns) {
+    : screen_(options.rows, options.columns), answers_(options.answers) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         throw failure("posix_openpt");
@@ -333,6 +333,10 @@ void PtySession::pump(Timeout timeout) {
             bytesReceived_ += chunk.size();
             output_ += chunk;
             screen_.feed(chunk);
+            const std::string answers = screen_.takeAnswers();
+            if (answers_ && !answers.empty() && running()) {
+                send(answers);
+            }
         }
     }
     if (fds[1].revents != 0) {

@@ -44,6 +44,10 @@ struct SpawnOptions {
     // The shell takes the terminal while the program is stopped (a resize
     // then signals the shell, not the program) until foreground().
     bool shellTakesTerminalWhileStopped = false;
+    // The emulator answers what the program asks (device attributes, the
+    // cursor style), as a terminal would; off where the test plays the
+    // terminal's part in answering.
+    bool answers = true;
 };
 
 // The terminal modes a program must give back.
@@ -119,6 +123,7 @@ class PtySession {
     std::string errors_;
     int stops_ = 0;
     int continues_ = 0;
+    bool answers_ = true;
     std::optional<ExitStatus> exit_;
 };
 

@@ -278,7 +278,9 @@ TEST(Hardening, ABeepStillDueAtTheEndSoundsBeforeTheHandBack) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->shellStatus(), 0);
     EXPECT_EQ(m.session.screen().bells(), bells + 1);
-    EXPECT_EQ(m.session.output().substr(before), "\a\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    // The cursor back in the style the terminal reported: a blinking block.
+    EXPECT_EQ(m.session.output().substr(before),
+              "\a\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[1 q\x1b[?25h");
     EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
 }
 
