@@ -502,9 +502,11 @@ TEST(Hardening, AfterAResizeOrAResumeTheProgramFallsQuiet) {
         EXPECT_TRUE(showsModel(m.session, m.model));
         m.session.pump(300ms);
         const std::string repaint = m.session.output().substr(before);
+        // The whole screen erased: row 1, then from row 2 to the end.
+        const std::string erase = "\x1b[H\x1b[K\n\x1b[J";
         std::size_t erases = 0;
-        for (std::size_t at = repaint.find("\x1b[2J"); at != std::string::npos;
-             at = repaint.find("\x1b[2J", at + 1)) {
+        for (std::size_t at = repaint.find(erase); at != std::string::npos;
+             at = repaint.find(erase, at + 1)) {
             ++erases;
         }
         EXPECT_EQ(erases, c.erases) << "screens erased";
