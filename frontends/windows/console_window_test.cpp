@@ -53,17 +53,25 @@ bool programWindowShown() {
 // process if it is still there.
 class InANewConsole {
   public:
-    InANewConsole(std::wstring commandLine, std::wstring title, SHORT columns = 0, SHORT rows = 0)
+    // A window of `columns` x `rows` over a buffer of `bufferRows` (as tall
+    // as the window where 0); the console's own default size where no
+    // columns are given.
+    InANewConsole(std::wstring commandLine, std::wstring title, SHORT columns = 0, SHORT rows = 0,
+                  SHORT bufferRows = 0)
         : title_(std::move(title)) {
         if (columns > 0) {
             const std::wstring key = L"Console\\" + title_;
-            const DWORD size = static_cast<DWORD>(rows) << 16 | static_cast<DWORD>(columns);
+            const auto size = [columns](SHORT height) {
+                return static_cast<DWORD>(height) << 16 | static_cast<DWORD>(columns);
+            };
+            const DWORD sizes[] = {size(rows), size(bufferRows > 0 ? bufferRows : rows)};
+            const wchar_t* const names[] = {L"WindowSize", L"ScreenBufferSize"};
             HKEY settings = nullptr;
             if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                                 &settings, nullptr) == ERROR_SUCCESS) {
-                for (const wchar_t* name : {L"WindowSize", L"ScreenBufferSize"}) {
-                    RegSetValueExW(settings, name, 0, REG_DWORD,
-                                   reinterpret_cast<const BYTE*>(&size), sizeof size);
+                for (int i = 0; i < 2; ++i) {
+                    RegSetValueExW(settings, names[i], 0, REG_DWORD,
+                                   reinterpret_cast<const BYTE*>(&sizes[i]), sizeof sizes[i]);
                 }
                 RegCloseKey(settings);
                 settingsWritten_ = true;
@@ -198,7 +206,7 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
     constexpr int Lines = 60;
     InANewConsole console(L"cmd.exe /k \"(for /l %i in (1,1," + std::to_wstring(Lines) +
                               L") do @echo line %i) & \"" + programPath() + L"\"\"",
-                          L"Command Prompt");
+                          L"Command Prompt", TextScreen::Columns, TextScreen::Rows, 300);
     ASSERT_TRUE(console.attach());
     const std::string title = goldenAsShown("title_screen.txt");
     EXPECT_TRUE(waitUntil([&] { return shownDump() == title; })) << differences(title);
