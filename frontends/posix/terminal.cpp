@@ -513,6 +513,15 @@ void Terminal::suspend() {
 
 // The bytes read, none when a signal cut the read short.  The end of input, a
 // hang-up or an error ends the session.
+namespace {
+
+bool hungUp() {
+    pollfd input{InputFd, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
+}
+
+}  // namespace
+
 std::string_view Terminal::readInput(short events) {
     const ssize_t n = ::read(InputFd, buffer_.data(), buffer_.size());
     if (n > 0) {
@@ -523,8 +532,9 @@ std::string_view Terminal::readInput(short events) {
         return {};
     }
     // read() gives 0 at the end of input and after a hang-up, an error such
-    // as EIO when the other side has gone.
-    if (n == 0 && (events & POLLHUP) == 0) {
+    // as EIO when the other side has gone.  A hang-up that came after the
+    // poll is looked for again, so that it is not taken for the end of input.
+    if (n == 0 && (events & POLLHUP) == 0 && !hungUp()) {
         throw SessionOver{EndOfInputStatus};
     }
     throw SessionOver{DisplayGoneStatus};
