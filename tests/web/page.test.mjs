@@ -139,8 +139,10 @@ describe('keyboard', () => {
     await press(page, 'x');
     await settle(page);
     assert.equal(await beeps(page), 0);
-    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'PageDown', 'F10'];
+    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'End', 'F10'];
     for (const [n, key] of wrongKeys.entries()) {
+      // Apart by more than the shortest time from one flash to the next.
+      await new Promise((resolve) => { setTimeout(resolve, 450); });
       await press(page, key);
       await settle(page);
       assert.equal(await beeps(page), n + 1, key);
@@ -276,15 +278,16 @@ describe('scaling', () => {
   }
 
   test('from phone to projector the screen fills the window and every cell stays shown', async () => {
+    // Phones have touch screens, where the buttons always fit.
     const sizes = [
-      ['phone, portrait', { width: 360, height: 640 }, 2],
-      ['phone, landscape', { width: 640, height: 360 }, 2],
-      ['small laptop', { width: 1366, height: 768 }, 1],
-      ['projector', { width: 1920, height: 1080 }, 1],
-      ['high-density laptop', { width: 1440, height: 900 }, 2],
+      ['phone, portrait', { width: 360, height: 640 }, 2, true],
+      ['phone, landscape', { width: 640, height: 360 }, 2, true],
+      ['small laptop', { width: 1366, height: 768 }, 1, false],
+      ['projector', { width: 1920, height: 1080 }, 1, false],
+      ['high-density laptop', { width: 1440, height: 900 }, 2, false],
     ];
-    for (const [label, viewport, deviceScaleFactor] of sizes) {
-      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor });
+    for (const [label, viewport, deviceScaleFactor, touch] of sizes) {
+      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
       await press(page, 'Space', 11);
       await settle(page);
       const g = await geometry(page);
