@@ -96,7 +96,9 @@
     get cursor() {
       return cursor < 0 ? null : { row: Math.floor(cursor / Columns) + 1, column: cursor % Columns + 1 };
     },
-    get cellSize() { return size && { width: size.width, height: size.height, ratio: size.ratio }; },
+    get cellSize() {
+      return size && { width: size.width, height: size.height, ratio: size.ratio, fontSize: size.fontSize };
+    },
     shownRows() {
       const rows = [];
       for (let r = 0; r < Rows; ++r) {
@@ -133,7 +135,9 @@
   function measure() {
     const ratio = window.devicePixelRatio || 1;
     const buttons = controls.getBoundingClientRect().height;
-    const roomWidth = Math.floor(document.documentElement.clientWidth * ratio);
+    // The window's width as laid out, in fractions of a CSS pixel: at 150 %
+    // a whole number of CSS pixels is a device pixel short.
+    const roomWidth = Math.round(document.documentElement.getBoundingClientRect().width * ratio);
     const roomHeight = Math.max(0, Math.floor(window.innerHeight * ratio - buttons * (touchScreen.matches ? ratio : 1)));
     // What the buttons leave, at their size: the screen is centred in it
     // when it fits there.
@@ -476,7 +480,8 @@
   printing.addEventListener('change', layout);
   // Each pixel ratio the window moves to (another monitor's scaling), also
   // without a resize: a query for the ratio of the moment, made anew on
-  // every change.
+  // every change, and a look twice a second for a browser that tells no
+  // query (Chromium's emulated ratios).
   function followRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
       layout();
@@ -484,6 +489,9 @@
     }, { once: true });
   }
   followRatio();
+  setInterval(() => {
+    if (size && window.devicePixelRatio !== size.ratio) { layout(); }
+  }, 500);
 
   // --- Start ----------------------------------------------------------------
 

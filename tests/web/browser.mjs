@@ -36,7 +36,7 @@ export function launchBrowser() {
   });
 }
 
-// A fresh context (viewport, pixel ratio, touch, permissions) with the page loaded and its
+// A fresh context (viewport, pixel ratio, touch, permissions, reduced motion) with the page loaded and its
 // title screen painted: from file:// with the network off, or from `url`.
 // Any request beyond the page itself is refused and listed in `requests`.
 export async function openPage(browser, options = {}) {
@@ -47,6 +47,7 @@ export async function openPage(browser, options = {}) {
     isMobile: options.isMobile ?? false,
     offline: !options.url,
     permissions: options.permissions ?? [],
+    reducedMotion: options.reducedMotion ?? 'no-preference',
   });
   const url = options.url ?? pageUrl;
   const requests = [];
@@ -62,6 +63,20 @@ export async function openPage(browser, options = {}) {
   await page.goto(url);
   if (options.waitForTitle ?? true) { await page.waitForFunction(() => window.cascadixPage?.ready); }
   return { context, page, requests, errors };
+}
+
+// A new window size or pixel ratio, as a move to a monitor of other scaling
+// gives it: no resize when only the ratio changes.
+// The session stays open: closing it would drop the override.
+const sessions = new WeakMap();
+export async function setWindow(page, { width, height, deviceScaleFactor }) {
+  if (!sessions.has(page)) { sessions.set(page, await page.context().newCDPSession(page)); }
+  await sessions.get(page).send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
+}
+
+// The page printed to PDF on A4, as the printer would get it.
+export function printPdf(page) {
+  return page.pdf({ format: 'A4', printBackground: false });
 }
 
 // The screen as the page shows it: 25 rows of characters and of attribute
