@@ -9,8 +9,9 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import {
-  goldenShown, launchBrowser, openPage, printPdf, setWindow, settle, shownScreen,
+  goldenShown, launchBrowser, openPage, pagePath, printPdf, setWindow, settle, shownScreen, sourceRoot,
 } from './browser.mjs';
 
 const Title = goldenShown('title_screen.txt');
@@ -451,6 +452,15 @@ function counterAt(step) {
   const value = levels.reduce((sum, level, k) => sum + (level === 1 && !edges[k] ? 1 << k : 0), 0);
   return { value, count: Math.floor((step + 3) / 4) };
 }
+
+describe('the README', () => {
+  test('says how large the page is, compressed', () => {
+    const said = /about (\d+) KB compressed/.exec(readFileSync(join(sourceRoot, 'README.md'), 'utf8'));
+    assert.ok(said, 'the README gives the size');
+    const size = gzipSync(readFileSync(pagePath), { level: 9 }).length / 1024;
+    assert.ok(Math.abs(size - Number(said[1])) <= Number(said[1]) * 0.1, `${size.toFixed(1)} KB, said ${said[1]}`);
+  });
+});
 
 describe('the readout', () => {
   test('each step reads out the counter\'s value, with hexadecimal and decimal apart from 10 to 15', async () => {
