@@ -43,6 +43,10 @@
   // Narrower cells than this (CSS pixels) cannot be read: a window held
   // upright is asked to turn.
   const LegibleCellWidth = 7;
+  // The live region waits for the keys to pause this long (ms).
+  const AnnouncePause = 300;
+  // The clock's level in each sub-step of its period of four.
+  const ClockLevels = ['high', 'falling', 'low', 'rising'];
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
@@ -51,6 +55,7 @@
   const bellMark = document.getElementById('bell');
   const backupButton = document.getElementById('key-backup');
   const status = document.getElementById('status');
+  const screenText = document.getElementById('screen-text');
   const restartButton = document.getElementById('key-restart');
   const screenActions = document.getElementById('screen-actions');
   const copyButton = document.getElementById('copy-text');
@@ -79,6 +84,8 @@
   let framePending = false;
   let keysSinceFrame = false;
   let announced = '';
+  let announceTimer = 0;
+  let lastKeyAt = -Infinity;
   let audio = null;
   let confirmationTimer = 0;
   let lastFlash = -Infinity;
@@ -273,20 +280,68 @@
     screenActions.hidden = ended;
     backupButton.setAttribute('aria-label', BackupLabels[state === 'title' ? 'title' : 'other']);
     showNotice();
-    let text = '';
-    if (state === 'title') {
-      text = 'CASCADIX title screen. Press Esc to leave, any other key to continue.';
-    } else if (state === 'main') {
-      text = readString(program._cascadixAnnouncement());
-    } else {
-      text = 'The program has left. Press any key to start it again.';
+    if (changed || !announced) {
+      // The screen's words for a screen reader: the title's text, or the
+      // counter screen's help line.
+      screenText.textContent = state === 'title' ? screenWords(0, Rows) : state === 'main' ? screenWords(Rows - 1, Rows) : '';
+      announceSoon();
     }
-    // A step that reads the same as the last one is still announced.
-    if (changed && text === announced.trimEnd()) { text += announced.endsWith('\u00a0') ? '' : '\u00a0'; }
-    if (changed || text !== announced.trimEnd()) {
+  }
+
+  // The live region speaks once the keys pause, so that a held key is one
+  // announcement of where it stopped, not one for each step it passed.
+  function announceSoon() {
+    clearTimeout(announceTimer);
+    announceTimer = setTimeout(() => {
+      const wait = lastKeyAt + AnnouncePause - performance.now();
+      if (wait > 0) {
+        announceSoon();
+        return;
+      }
+      let text = spokenState();
+      // A step that reads the same as the last one is still announced.
+      if (text === announced.trimEnd()) { text += announced.endsWith('\u00a0') ? '' : '\u00a0'; }
       announced = text;
       status.textContent = text;
+    }, Math.max(0, lastKeyAt + AnnouncePause - performance.now()));
+  }
+
+  function spokenState() {
+    if (state === 'title') { return `Title screen. ${screenText.textContent}`; }
+    if (state === 'ended') { return 'The program has left. Press any key to start it again.'; }
+    // The step as a student follows it: where the clock is and the pulses
+    // counted so far; then the readout, and whether it is only a value
+    // the counter passes through while a change ripples down the chain
+    // (it differs from the count the pulses make).
+    const step = program._cascadixStep();
+    const readout = readoutNumbers();
+    const pulses = readout.clockCount === 1 ? '1 clock pulse' : `${readout.clockCount} clock pulses`;
+    const count = readout.clockCount % 16;
+    const ripple = readout.value === count ? '' : `, a momentary ripple value, not the count of ${count}`;
+    return `Step ${step}: clock ${ClockLevels[step % 4]}, ${pulses} so far. ` +
+      `Counter ${readout.value.toString(2).padStart(4, '0')}, hexadecimal ${readout.value.toString(16).toUpperCase()}, ` +
+      `decimal ${readout.value}${ripple}.`;
+  }
+
+  function readoutNumbers() {
+    const [, binary, clockCount] = /Binary (\d+),.*clock count (\d+)/.exec(readString(program._cascadixAnnouncement()));
+    return { value: parseInt(binary, 2), clockCount: Number(clockCount) };
+  }
+
+  // The words of rows first to last (from 0) as the screen shows them, each
+  // row a sentence; the line and block characters are left out.
+  function screenWords(first, last) {
+    const sentences = [];
+    for (let r = first; r < last; ++r) {
+      let text = '';
+      for (let c = 0; c < Columns; ++c) {
+        const code = shown.characters[r * Columns + c];
+        text += code < 128 ? glyphs[code] : ' ';
+      }
+      text = text.replace(/\s+/g, ' ').trim();
+      if (text) { sentences.push(/[.!?:]$/.test(text) ? text : `${text}.`); }
     }
+    return sentences.join(' ');
   }
 
   // Under the screen: that the program has left, or in a narrow window held
@@ -440,6 +495,7 @@
     }
     state = State[program._cascadixState()];
     keysSinceFrame = true;
+    lastKeyAt = performance.now();
     requestFrame();
   }
 

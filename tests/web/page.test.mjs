@@ -20,8 +20,8 @@ const Step9Back = goldenShown('main_screen_step9_back.txt');
 const Step10 = goldenShown('main_screen_step10.txt');
 const Step62 = goldenShown('main_screen_step62.txt');
 
-// The readout of step 10 as the README's picture shows it.
-const Step10Readout = 'Binary 0011, hexadecimal 3, decimal 3, clock count 3';
+// What the page says of step 10, with the readout as the README's picture shows it.
+const Step10Readout = 'Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3.';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -40,7 +40,12 @@ async function press(page, key, times = 1) {
 }
 
 const beeps = (page) => page.evaluate(() => window.cascadixPage.beeps);
-const readout = (page) => page.evaluate(() => document.getElementById('status').textContent.trim());
+// The live region once the keys have paused long enough for it to speak.
+const pause = () => new Promise((resolve) => { setTimeout(resolve, 450); });
+const readout = async (page) => {
+  await pause();
+  return page.evaluate(() => document.getElementById('status').textContent.trim());
+};
 
 describe('keyboard', () => {
   test('every screen of a walk through the program, from file:// offline', async () => {
@@ -323,37 +328,40 @@ describe('accessibility', () => {
     const live = page.locator('#status');
     assert.equal(await live.getAttribute('aria-live'), 'polite');
     assert.equal(await page.locator('#screen #status').count(), 0);
-    assert.match(await readout(page), /title screen/);
+    assert.match(await readout(page), /^Title screen\. CASCADIX\./);
     // Steps 0 to 6: the count of 1 ripples through 0 on its way to 2 (step 5),
-    // and steps 2 to 4 read the same.
+    // and steps 2 to 4 show the same readout.
     const steps = [
-      ['x', 'Binary 0000, hexadecimal 0, decimal 0, clock count 0'],
-      ['Space', 'Binary 0000, hexadecimal 0, decimal 0, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0000, hexadecimal 0, decimal 0, clock count 2'],
-      ['Space', 'Binary 0010, hexadecimal 2, decimal 2, clock count 2'],
+      ['x', 'Step 0: clock high, 0 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0.'],
+      ['Space', 'Step 1: clock falling, 1 clock pulse so far. ' +
+        'Counter 0000, hexadecimal 0, decimal 0, a momentary ripple value, not the count of 1.'],
+      ['Space', 'Step 2: clock low, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 3: clock rising, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 4: clock high, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 5: clock falling, 2 clock pulses so far. ' +
+        'Counter 0000, hexadecimal 0, decimal 0, a momentary ripple value, not the count of 2.'],
+      ['Space', 'Step 6: clock low, 2 clock pulses so far. Counter 0010, hexadecimal 2, decimal 2.'],
     ];
     for (const [key, text] of steps) {
-      const before = await live.textContent();
       await press(page, key);
-      await settle(page);
-      const now = await live.textContent();
-      assert.equal(now.trim(), text, key);
-      // Every step is announced, even when it reads as the one before.
-      assert.notEqual(now, before, key);
+      assert.equal(await readout(page), text, key);
     }
     await press(page, 'Space', 4);
-    await settle(page);
     assert.equal(await readout(page), Step10Readout);
-    const wrong = await live.textContent();
+    // Back and on again before the pause ends: the same step, said again.
+    const again = await live.textContent();
+    await press(page, 'Backspace');
+    await press(page, 'Space');
+    await pause();
+    const now = await live.textContent();
+    assert.equal(now.trim(), Step10Readout);
+    assert.notEqual(now, again, 'the step is said again');
     await press(page, 'q');
-    await settle(page);
-    assert.equal(await live.textContent(), wrong, 'a beep announces nothing new');
+    assert.equal(await readout(page), Step10Readout, 'a beep announces nothing new');
+    assert.equal(await live.textContent(), now, 'a beep announces nothing new');
     await page.setViewportSize({ width: 900, height: 500 });
-    await settle(page);
-    assert.equal(await live.textContent(), wrong, 'a resize announces nothing new');
+    await pause();
+    assert.equal(await live.textContent(), now, 'a resize announces nothing new');
     await context.close();
   });
 });

@@ -462,23 +462,92 @@ describe('the README', () => {
   });
 });
 
-describe('the readout', () => {
-  test('each step reads out the counter\'s value, with hexadecimal and decimal apart from 10 to 15', async () => {
-    const { context, page } = await openPage(browser);
+// What the page says for a step, from the model: the step as the clock's
+// level and the pulses counted, then the readout, and whether it is a
+// momentary value of the ripple rather than the count.
+const ClockLevels = ['high', 'falling', 'low', 'rising'];
+function spoken(step) {
+  const { value, count } = counterAt(step);
+  const binary = value.toString(2).padStart(4, '0');
+  const hex = value.toString(16).toUpperCase();
+  const pulses = count === 1 ? '1 clock pulse' : `${count} clock pulses`;
+  const ripple = value === count % 16 ? '' : `, a momentary ripple value, not the count of ${count % 16}`;
+  return `Step ${step}: clock ${ClockLevels[step % 4]}, ${pulses} so far. ` +
+    `Counter ${binary}, hexadecimal ${hex}, decimal ${value}${ripple}.`;
+}
+
+describe('announcements', () => {
+  // Every change of the live region, with when it came.
+  const watchLiveRegion = () => {
+    window.said = [];
+    addEventListener('DOMContentLoaded', () => {
+      new MutationObserver(() => {
+        window.said.push([document.getElementById('status').textContent, performance.now()]);
+      }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+    });
+  };
+  const said = (page) => page.evaluate(() => window.said.map(([text]) => text.trim()));
+  const Pause = 450;
+
+  test('the model speaks as the page should, in three literal cases', () => {
+    assert.equal(spoken(10), 'Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3.');
+    assert.equal(spoken(5), 'Step 5: clock falling, 2 clock pulses so far. ' +
+      'Counter 0000, hexadecimal 0, decimal 0, a momentary ripple value, not the count of 2.');
+    assert.equal(spoken(50), 'Step 50: clock low, 13 clock pulses so far. Counter 1101, hexadecimal D, decimal 13.');
+  });
+
+  test('a held key is announced once, when it is let go, with the step it reached', async () => {
+    const { context, page } = await openPage(browser, { initScript: watchLiveRegion });
     await press(page, 'x');
-    const seen = new Set();
-    for (let step = 0; step <= 62; ++step) {
-      if (step > 0) { await press(page, 'Space'); }
-      await settle(page);
-      const { value, count } = counterAt(step);
-      const text = await page.evaluate(() => document.getElementById('status').textContent);
-      const binary = value.toString(2).padStart(4, '0');
-      const hex = value.toString(16).toUpperCase();
-      assert.match(text, new RegExp(`Binary ${binary}, hexadecimal ${hex}, decimal ${value}\\b`), `step ${step}`);
-      assert.match(text, new RegExp(`clock count ${count}\\b`), `step ${step}`);
-      seen.add(value);
+    await sleep(Pause);
+    const before = (await said(page)).length;
+    let downs = 0;
+    const start = Date.now();
+    while (Date.now() - start < 1500) {
+      await page.keyboard.down('ArrowRight');
+      downs += 1;
+      await sleep(30);
     }
-    assert.deepEqual([10, 11, 12, 13, 14, 15].filter((v) => !seen.has(v)), [], 'values 10 to 15 were shown');
+    await page.keyboard.up('ArrowRight');
+    const whileHeld = (await said(page)).length - before;
+    await sleep(Pause);
+    const all = await said(page);
+    console.log(`announcements while Right was held 1.5 s (${downs} repeats): ${whileHeld}; after the pause: ${all.length - before - whileHeld}`);
+    assert.equal(whileHeld, 0, 'nothing while the key repeats');
+    // From step 0, past step 62 the walk goes on at step 1.
+    const step = downs <= 62 ? downs : 1 + ((downs - 63) % 62);
+    assert.deepEqual(all.slice(before), [spoken(step)]);
+    await context.close();
+  });
+
+  test('each step, after a pause, says its clock, count and readout, also where the readout does not change', async () => {
+    const { context, page } = await openPage(browser, { initScript: watchLiveRegion });
+    // The title's own text, not a summary of it.
+    await sleep(Pause);
+    const title = (await said(page)).at(-1);
+    assert.match(title, /CASCADIX/);
+    assert.match(title, /A binary ripple up counter of four JK flip-flops, step by step/);
+    assert.match(title, /Press: Esc key to Exit, any other key to continue/);
+    assert.doesNotMatch(title, /[\u2500-\u259f]/, 'no line or block characters read out');
+    // Steps 2 to 4 read the same; values 10 to 15 differ in hexadecimal
+    // and decimal; 1, 5, 13 and 37 are ripple values.
+    const steps = [0, 1, 2, 3, 4, 5, 10, 13, 37, 38, 42, 46, 50, 54, 58, 61, 62];
+    let at = -1;
+    for (const step of steps) {
+      const count = (await said(page)).length;
+      await press(page, at < 0 ? 'x' : 'Space', at < 0 ? 1 : step - at);
+      at = step;
+      await sleep(Pause);
+      const now = await said(page);
+      assert.equal(now.length, count + 1, `step ${step}: one announcement`);
+      assert.equal(now.at(-1), spoken(step), `step ${step}`);
+    }
+    // The help line is there to be read, beside the screen.
+    const described = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return document.getElementById(canvas.getAttribute('aria-describedby'))?.textContent;
+    });
+    assert.match(described, /ESCape, Space Bar or -> to Proceed, BS or <- Backup/);
     await context.close();
   });
 });
