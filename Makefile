@@ -12,21 +12,34 @@ WEB_ENV    := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 # The Windows program, cross-built with mingw-w64 and tested under wine.
 WINDOWS_DIR ?= build-windows
 WINDOWS_FLAGS :=
-# Which Windows build `make test` tests too: none under the sanitizers, which
-# the Windows build does not use.
-TEST_WINDOWS := windows
-
-# Left out, with its group, where CASCADIX_SKIP_GROUPS names "windows".
-ifneq ($(filter windows,$(CASCADIX_SKIP_GROUPS)),)
-  TEST_WINDOWS :=
-endif
+# The groups `make test` leaves out, each with its reason: the Windows
+# program and the page under the sanitizers, which check the native code
+# only, and any group that CASCADIX_SKIP_GROUPS names.
+SKIP_WINDOWS := $(if $(filter windows,$(CASCADIX_SKIP_GROUPS)),CASCADIX_SKIP_GROUPS names windows)
+SKIP_PAGE    := $(if $(filter web,$(CASCADIX_SKIP_GROUPS)),CASCADIX_SKIP_GROUPS names web)
+# A build for the tests has them and the benchmarks; `make run`'s first
+# configure has neither, and looks for no test library.
+TEST_CMAKE_FLAGS := -DBUILD_TESTING=ON -DCASCADIX_BENCHMARKS=ON
 
 ifeq ($(SANITIZE),1)
   BUILD_DIR  := build-sanitize
   BUILD_TYPE := Debug
   CMAKE_FLAGS += -DCASCADIX_SANITIZE=ON -DCASCADIX_BENCHMARKS=OFF
-  TEST_WINDOWS :=
+  SKIP_WINDOWS := not under the sanitizers (the plain make test runs it)
+  SKIP_PAGE    := not under the sanitizers (the plain make test runs it)
 endif
+TEST_WINDOWS := $(if $(SKIP_WINDOWS),,windows)
+
+# Where the tests and their tools keep their files: temporary files (lintian
+# leaves some), tmux its sockets, wine the menus it makes, fontconfig its
+# cache, Chromium its profile and certificate store.  Under the build tree,
+# not in /tmp or the home folder, and made anew by each `make test`.  Wine
+# alone runs without TMPDIR (see tools/wine-server).
+TEST_HOME := $(CURDIR)/$(BUILD_DIR)/test-home
+TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$(TEST_HOME)/tmp \
+  HOME=$(TEST_HOME) \
+  XDG_CACHE_HOME=$(TEST_HOME)/cache XDG_CONFIG_HOME=$(TEST_HOME)/config \
+  XDG_DATA_HOME=$(TEST_HOME)/data XDG_RUNTIME_DIR=$(TEST_HOME)/runtime
 ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DCASCADIX_WERROR=ON
   WINDOWS_FLAGS += -DCASCADIX_WERROR=ON
@@ -34,39 +47,33 @@ endif
 
 .PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
-.PHONY: fuzz bench format lint
+.PHONY: fuzz bench format lint mutants
 .PHONY: web web-run web-test web-deps web-bench
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build-deps build
+run: build-deps
+	@$(MAKE) --no-print-directory build $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
+	  CMAKE_FLAGS="$(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF")
 	./$(BUILD_DIR)/cascadix
 
-# With the Windows program built first: the host's tests include running it
-# under wine on a pseudo-terminal, and its own tests run under wine after.
-# The page's tests and the Windows ones run once, in the plain build's
-# `make test`: the sanitizer build checks the native code only.  With "web" in
-# CASCADIX_SKIP_GROUPS (the fresh-machine check's chroot, where Chromium
-# cannot run) the page's tests are left out.
-test: test-deps $(TEST_WINDOWS)
-	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) $(if $(TEST_WINDOWS),-DCASCADIX_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	$(if $(TEST_WINDOWS),ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS))
-ifneq ($(SANITIZE),1)
-ifeq ($(filter web,$(CASCADIX_SKIP_GROUPS)),)
-	$(MAKE) web-test
-else
-	@echo "make test: the browser page's tests are left out here (CASCADIX_SKIP_GROUPS)"
-endif
-endif
+# The host's build, then tools/run-tests: the Windows program built (the
+# host's tests run it under wine on a pseudo-terminal too), the host's tests,
+# the Windows program's own under wine, and the page's; each group whatever
+# the others gave, and a line for each at the end.
+test: test-deps
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) -DCASCADIX_WINDOWS_EXE=$(if $(TEST_WINDOWS),$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
+	@rm -rf $(TEST_HOME) && mkdir -p -m 0700 $(TEST_HOME)/tmp $(TEST_HOME)/runtime
+	@$(TEST_ENV) JOBS=$(JOBS) ./tools/run-tests $(BUILD_DIR) \
+	  "$(if $(SKIP_WINDOWS),skip:$(SKIP_WINDOWS),$(WINDOWS_DIR))" "$(if $(SKIP_PAGE),skip:$(SKIP_PAGE),yes)"
 
 build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS)
+	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS) $(if $(SKIP_PAGE),,web)
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
 # script and styles into one file, $(WEB_DIR)/cascadix.html.
@@ -84,16 +91,13 @@ web-run: web
 	@if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ] && command -v xdg-open >/dev/null 2>&1; then \
 	  xdg-open "$(abspath $(WEB_DIR))/cascadix.html"; fi
 
-# The page's tests drive Debian's Chromium through playwright-core, pinned in
-# package-lock.json.
-node_modules/.package-lock.json: package.json package-lock.json
-	npm ci --no-audit --no-fund
-
-web-test: web node_modules/.package-lock.json
-	node --test tests/web/
+# The page's tests drive Debian's Chromium through puppeteer-core, pinned in
+# package-lock.json, which `make web` installs.
+web-test: web
+	node --test --test-reporter=spec tests/web/
 
 # The page's sizes, load time, key-to-paint time and a key burst.
-web-bench: web node_modules/.package-lock.json
+web-bench: web
 	node tests/web/bench.mjs
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
@@ -133,16 +137,24 @@ uninstall:
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-# The test of the program inside tmux needs tmux, with the test packages.
-.PHONY: tmux-deps
-test-deps: tmux-deps
-tmux-deps:
-	@./tools/install-deps tmux
-
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
 fuzz:
 	./fuzz/run
+
+# Mutation testing, not part of `make test` (doc/MUTANTS.md): tools/mutants/run
+# for the C++ sources, Stryker for the page's script.  FILES cuts it to some
+# files (shell patterns; page.js alone leaves the C++ out, and C++ files alone
+# the page), SAMPLE to that many C++ mutants drawn with SEED, PAGE_LINES
+# (first-last) to those lines of page.js.
+MUTANTS_CXX  := $(if $(FILES),$(filter-out %.js,$(FILES)),all)
+MUTANTS_PAGE := $(if $(FILES),$(filter %.js,$(FILES)),all)
+mutants: test-deps $(if $(MUTANTS_PAGE),web)
+	@./tools/install-deps mutants
+	$(if $(MUTANTS_CXX),./tools/mutants/run $(if $(filter-out all,$(MUTANTS_CXX)),--files $(MUTANTS_CXX)) \
+	  $(if $(SAMPLE),--sample $(SAMPLE)) $(if $(SEED),--seed $(SEED)))
+	$(if $(MUTANTS_PAGE),CASCADIX_WEB_BUILD=$(abspath $(WEB_DIR)) npx --no-install stryker run \
+	  tools/mutants/stryker.config.mjs $(if $(PAGE_LINES),--mutate frontends/web/page.js:$(PAGE_LINES)))
 
 # The benchmarks against their targets, in a release build with the tests'
 # helpers.

@@ -70,6 +70,14 @@ void ProgramLoop::handleKeys() {
     }
 }
 
+int ProgramLoop::counterValue() const {
+    int value = 0;
+    for (const char digit : binaryText_.digits) {
+        value = value * 2 + (digit == '1' ? 1 : 0);
+    }
+    return value;
+}
+
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
     for (std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey()); key;
          key = PcKey::fromBytes(screen_.pollKey())) {

@@ -21,6 +21,9 @@ inline constexpr std::int16_t LastStep = StepCount - 1;
 
 class ProgramLoop {
   public:
+    // Where the loop stands while it waits for a key.
+    enum class Phase : std::uint8_t { Title, Main, Ended };
+
     // The program's entry: the screen is cleared and the title phase begins,
     // waiting for its key.
     explicit ProgramLoop(TextScreen& screen);
@@ -34,6 +37,7 @@ class ProgramLoop {
     // True once Esc has been pressed at the title screen: the screen is
     // cleared in Normal and the process ends with status 0.
     bool ended() const { return phase_ == Phase::Ended; }
+    Phase phase() const { return phase_; }
 
     // The command of the next accepted key in the queue; every other key
     // beeps once and is discarded.  Nothing when the queue runs dry first.
@@ -42,11 +46,10 @@ class ProgramLoop {
     std::int16_t stepIndex() const { return stepIndex_; }
     std::int16_t tickCount() const { return tickCount_; }
     std::int16_t clockCount() const { return clockCount_; }
+    // The counter's value as the readout shows it, 0 to 15.
+    int counterValue() const;
 
   private:
-    // Where the loop stands while it waits for a key.
-    enum class Phase { Title, Main, Ended };
-
     void titlePhase();
     void titleKey(PcKey key);
     void buildMainScreen();

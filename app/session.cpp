@@ -10,8 +10,18 @@ void Session::receiveBytes(std::string_view bytes) {
 }
 
 void Session::receiveKey(PcKey key) {
+    if (screenUnseen_) {
+        takeUnseen(key);
+        return;
+    }
     screen_.pushKey(key);
     loop_.handleKeys();
+}
+
+void Session::takeUnseen(PcKey key) {
+    if (commandForKey(key) == KeyCommand::StopCount) {  // Esc
+        left_ = true;
+    }
 }
 
 void Session::elapse(Duration silence) {
@@ -26,9 +36,20 @@ std::optional<Session::Duration> Session::untilWake() const {
     return decoder_.untilResolved();
 }
 
+std::optional<Session::Readout> Session::readout() const {
+    if (phase() != Phase::Main) {
+        return std::nullopt;
+    }
+    return Readout{loop_.counterValue(), loop_.clockCount()};
+}
+
 void Session::queueDecodedKeys() {
     for (const PcKey key : decoder_.takeKeys()) {
-        screen_.pushKey(key);
+        if (screenUnseen_) {
+            takeUnseen(key);
+        } else {
+            screen_.pushKey(key);
+        }
     }
     loop_.handleKeys();
 }

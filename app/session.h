@@ -18,6 +18,13 @@ namespace cascadix {
 class Session {
   public:
     using Duration = KeyDecoder::Duration;
+    using Phase = ProgramLoop::Phase;
+    // What the counter screen reads out, as numbers.
+    struct Readout {
+        int value = 0;  // the counter, 0 to 15, shown in binary, hexadecimal and decimal
+        int clockCount = 0;
+        friend constexpr bool operator==(Readout, Readout) = default;
+    };
 
     // The program starts: the title screen is drawn and waits for a key.
     Session() = default;
@@ -35,19 +42,34 @@ class Session {
     // strings, see KeyDecoder::takeDeviceStrings); never keys.
     std::vector<std::string> takeDeviceStrings() { return decoder_.takeDeviceStrings(); }
 
-    // True once the user has left the program; its exit status is 0.
-    bool ended() const { return loop_.ended(); }
+    // While the display cannot show the screen (it shows the too-small
+    // notice instead), keys must not act on what the user cannot see: Esc
+    // leaves the program, so that a user who cannot see it can still leave
+    // it, and every other key is dropped.
+    void setScreenUnseen(bool unseen) { screenUnseen_ = unseen; }
 
-    TextScreen& screen() { return screen_; }
+    // True once the user has left the program; its exit status is 0.
+    bool ended() const { return left_ || loop_.ended(); }
+
+    Phase phase() const { return left_ ? Phase::Ended : loop_.phase(); }
+    // The readout of the counter screen; nothing on the others.
+    std::optional<Readout> readout() const;
+    // The beeps due since they were last taken.
+    int takeBeeps() { return screen_.takeBeeps(); }
+
     const TextScreen& screen() const { return screen_; }
     const ProgramLoop& loop() const { return loop_; }
 
   private:
     void queueDecodedKeys();
+    // A key while the screen is unseen: only Esc does anything.
+    void takeUnseen(PcKey key);
 
     TextScreen screen_;
     KeyDecoder decoder_;
     ProgramLoop loop_{screen_};
+    bool screenUnseen_ = false;
+    bool left_ = false;  // by Esc while the screen was unseen
 };
 
 }  // namespace cascadix

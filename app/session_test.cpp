@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,6 +84,72 @@ TEST(Session, WholeKeysNeedNoDelayAndKeysAfterTheEndAreIgnored) {
     for (const Cell& cell : session.screen().cells()) {
         ASSERT_EQ(cell, (Cell{' ', Normal}));
     }
+}
+
+// What the front ends read besides the cells, through a run: the phase, the
+// readout as numbers (as the golden screens of steps 10, 9 backward, 37 and
+// 62 show it) and the beeps, each taken once.
+TEST(Session, PhaseReadoutAndBeepsThroughARun) {
+    using Phase = Session::Phase;
+    using Readout = Session::Readout;
+    struct Case {
+        const char* what = "";
+        PcKey key = PcKey::ordinary(0);
+        int times = 0;
+        Phase phase = Phase::Title;
+        std::optional<Readout> readout;
+        int beeps = 0;
+    };
+    const PcKey right = PcKey::extended(77);
+    const PcKey left = PcKey::extended(75);
+    const PcKey space = PcKey::ordinary(' ');
+    const PcKey esc = PcKey::ordinary(27);
+    const Case cases[] = {
+        {"the title", space, 0, Phase::Title, std::nullopt, 0},
+        {"any key: step 0", PcKey::ordinary('x'), 1, Phase::Main, Readout{0, 0}, 0},
+        {"step 10", right, 10, Phase::Main, Readout{3, 3}, 0},
+        {"step 9, backward", left, 1, Phase::Main, Readout{2, 3}, 0},
+        {"step 37", space, 28, Phase::Main, Readout{8, 10}, 0},
+        {"step 62", space, 25, Phase::Main, Readout{0, 16}, 0},
+        {"two refused keys", PcKey::ordinary('q'), 2, Phase::Main, Readout{0, 16}, 2},
+        {"Esc: the title", esc, 1, Phase::Title, std::nullopt, 0},
+        {"Esc again: ended", esc, 1, Phase::Ended, std::nullopt, 0},
+    };
+    Session session;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.times; ++i) {
+            session.receiveKey(c.key);
+        }
+        EXPECT_EQ(session.phase(), c.phase);
+        EXPECT_EQ(session.readout(), c.readout);
+        EXPECT_EQ(session.takeBeeps(), c.beeps);
+        EXPECT_EQ(session.takeBeeps(), 0) << "taken once";
+    }
+}
+
+// While the screen is unseen, keys reach no screen: whole keys and decoded
+// bytes alike are dropped, an Alt key that starts with ESC too; a lone Esc,
+// once its silence has passed, leaves the program.  Seen again, keys act.
+TEST(Session, KeysWhileTheScreenIsUnseenAreDroppedButEscLeaves) {
+    Session session;
+    session.receiveKey(PcKey::ordinary('x'));  // the main screen, step 0
+    session.setScreenUnseen(true);
+    session.receiveKey(PcKey::ordinary(' '));
+    session.receiveKey(PcKey::extended(77));
+    session.receiveBytes("q \x7f\x1b[C\x1b]");
+    EXPECT_EQ(session.loop().stepIndex(), 0);
+    EXPECT_EQ(session.takeBeeps(), 0);
+    session.setScreenUnseen(false);
+    session.receiveKey(PcKey::ordinary(' '));
+    EXPECT_EQ(session.loop().stepIndex(), 1) << "seen again, keys act";
+    session.setScreenUnseen(true);
+    session.receiveBytes("\x1b");
+    EXPECT_FALSE(session.ended()) << "ESC alone is not Esc yet";
+    session.elapse(KeyDecoder::EscapeDelay);
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.phase(), Session::Phase::Ended);
+    EXPECT_EQ(session.readout(), std::nullopt);
 }
 
 }  // namespace

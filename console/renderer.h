@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display.h"
 #include "frame_plan.h"
 #include "shown_screen.h"
 #include "size_notice.h"
@@ -20,16 +21,27 @@
 
 namespace cascadix {
 
-// The output side of a terminal session.  Assumes output processing is off
-// (no newline translation) and that the terminal speaks UTF-8 and the usual
-// ANSI/xterm sequences.
+// The bytes that hand the terminal back as it was found: the cursor in the
+// terminal's own shape again when the underline was set since it was taken.
+constexpr std::string_view handBackSequence(bool cursorShapeSet) {
+    return cursorShapeSet ? sequence::HandBackWithShape : sequence::HandBack;
+}
+
+// The output side of a terminal session: the painter of the display's frame
+// updates in bytes.  Assumes output processing is off (no newline
+// translation) and that the terminal speaks UTF-8 and the usual ANSI/xterm
+// sequences.
 class Renderer {
   public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     // Forget what the terminal shows, its colours and where its cursor is;
     // the next frame repaints everything.  For the start, and after a resize.
     void invalidate();
-    // The terminal has been handed back (one of the hand-back sequences
-    // sent): forget the cursor's shape and visibility too.  For a suspend.
+    // The terminal has been handed back (handBackSequence sent): forget the
+    // cursor's shape and visibility too.  For a suspend.
     void handedBack();
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so whenever rows are missing.
@@ -39,23 +51,18 @@ class Renderer {
     void setAbilities(TerminalAbilities abilities);
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
-    // BEL bytes.  Only cells that differ from what is shown are sent (with
-    // unchanged ones between where that is shorter than a move), in the
-    // fewest bytes the planned moves, colour changes and repeats allow.
-    // Where a line or block glyph gives way, the unchanged cells beside it
-    // are written again too (see withOverhangs).  A model cleared since the
-    // last frame is a new picture: the terminal is erased first.  A terminal
-    // smaller than 80x25 gets a short centred notice instead, once per size.
+    // BEL bytes: the display's update (see Display) in bytes.  The cells it
+    // names are sent (with unchanged ones between where that is shorter than
+    // a move), in the fewest bytes the planned moves, colour changes and
+    // repeats allow.
     void render(const TextScreen& screen, int beeps, TerminalSize size, std::string& out);
     std::string render(const TextScreen& screen, int beeps, TerminalSize size);
 
-    // The underline cursor has been set since the terminal was taken.
+    // The underline cursor has been set since the terminal was taken (see
+    // handBackSequence).
     bool cursorShapeSet() const { return shapeSet_; }
-    // The bytes that hand the terminal back as it was found after what has
-    // been sent so far: one of the two constant hand-back sequences.
-    std::string_view handBackSequence() const {
-        return shapeSet_ ? sequence::HandBackWithShape : sequence::HandBack;
-    }
+    // True while the terminal shows the too-small notice.
+    bool showingNotice() const { return display_.showingNotice(); }
 
     // The changed cells of the last frame: the bytes their plan was searched
     // to cost, and the bytes it sent.
@@ -67,27 +74,18 @@ class Renderer {
 
   private:
     void clearTerminal(std::string& out);
-    void erase(const TextScreen& screen, TerminalSize size, std::string& out);
-    void renderNotice(TerminalSize size, std::string& out);
-    void renderCursor(const TextScreen& screen, std::string& out);
+    void erase(const FrameUpdate& update, std::string& out);
+    void renderNotice(std::span<const NoticeLine> notice, std::string& out);
+    void renderCursor(const FrameUpdate& update, std::string& out);
     void moveTo(ScreenPosition to, std::string& out);
     void setPen(TerminalPen pen, std::string& out);
-    std::span<const ChangedRun> withOverhangs(std::span<const ChangedRun> runs);
-    bool edgeGivesWay(int row, int column) const;
     void drawChanges(std::span<const ChangedRun> runs, std::string& out);
 
-    ShownScreen shown_;
-    // The line, shade or block glyph each cell was last drawn with, 0 for none.
-    std::array<std::uint8_t, TextScreen::CellCount> edgeGlyphs_{};
-    std::vector<ChangedRun> widened_;
-    std::optional<TerminalPen> pen_;  // unknown after a clear
+    Display display_;
+    const ShownScreen& shown_ = display_.shown();  // the cells the plan writes
+    std::optional<TerminalPen> pen_;               // unknown after a clear
     TerminalCursor cursor_;
-    std::optional<bool> cursorShown_;
     bool shapeSet_ = false;
-    std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
-    std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
-    bool insideTmux_ = false;
-    TerminalAbilities abilities_;
 
     FramePlanner planner_;
     PlanBytes lastPlan_;

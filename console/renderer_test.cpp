@@ -178,7 +178,7 @@ TEST_F(RendererTest, OnlyLineAndBlockGlyphsHaveTheirNeighboursWrittenAgain) {
         }
         const char32_t glyph = decodeUtf8(glyphUtf8(static_cast<std::uint8_t>(code))).codePoint;
         const bool lineOrBlock = glyph >= 0x2500 && glyph <= 0x259F;
-        renderer = Renderer();  // a display that has shown nothing yet
+        renderer.handedBack();  // a display that has shown nothing yet
         SetUp();
         const std::uint8_t codes[] = {'a', static_cast<std::uint8_t>(code), 'b'};
         screen.setPosition(6, 9, false);
@@ -470,13 +470,13 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     screen.setPosition(1, 1, true);
     frame();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
     // Handed back: the next frame repaints everything and sets the shape again.
     renderer.handedBack();
-    EXPECT_EQ(renderer.handBackSequence(), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
     const std::string again = frame();
     EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[2J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;

@@ -114,7 +114,7 @@ class FuzzedTerminal {
     void show() {
         const TextScreen& screen = session_.screen();
         check(screen);
-        const int beeps = session_.screen().takeBeeps();
+        const int beeps = session_.takeBeeps();
         frame_.clear();
         renderer_.render(screen, beeps, {TextScreen::Columns, TextScreen::Rows}, frame_);
         // A new picture (the model cleared since the last frame) is drawn on

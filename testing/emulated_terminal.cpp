@@ -22,9 +22,15 @@ int bell(void* user) {
     return 1;
 }
 
-const VTermScreenCallbacks KCallbacks = {
-    nullptr, nullptr, nullptr, settermprop, bell, nullptr, nullptr, nullptr,
-};
+// Every other member empty, those a newer libvterm adds (sb_clear) too.
+constexpr VTermScreenCallbacks makeCallbacks() {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = settermprop;
+    callbacks.bell = bell;
+    return callbacks;
+}
+
+constexpr VTermScreenCallbacks KCallbacks = makeCallbacks();
 
 int colourOf(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {

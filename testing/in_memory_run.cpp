@@ -19,7 +19,7 @@ InMemoryRun runInMemory(const Keys& keys, std::size_t keysPerWait, TerminalSize 
     std::size_t next = 0;
     for (;;) {
         RenderedFrame frame;
-        const int beeps = session.screen().takeBeeps();
+        const int beeps = session.takeBeeps();
         renderer.render(session.screen(), beeps, size, frame.bytes);
         if (!run.frames.empty()) {
             frame.bound = greedyFrameBytes(run.frames.back().screen, session.screen(), beeps);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -344,6 +345,24 @@ bool PtySession::waitForText(int row, std::string_view text, Timeout timeout) {
 bool PtySession::waitForBytes(std::size_t from, std::size_t count, Timeout timeout) {
     return waitFor([&](const EmulatedTerminal&) { return bytesReceived_ >= from + count; },
                    timeout);
+}
+
+std::uint64_t PtySession::programBytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(programPid_) + "/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
+}
+
+bool PtySession::waitProgramRead(std::uint64_t from, std::size_t count, Timeout timeout) {
+    return waitFor(
+        [&](const EmulatedTerminal&) { return !running() || programBytesRead() >= from + count; },
+        timeout);
 }
 
 bool PtySession::waitStopped(Timeout timeout) {

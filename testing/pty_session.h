@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,6 +84,13 @@ class PtySession {
     bool waitForText(int row, std::string_view text, Timeout timeout = DefaultTimeout);
     // Waits for `count` more bytes than `from`.
     bool waitForBytes(std::size_t from, std::size_t count, Timeout timeout = DefaultTimeout);
+    // The bytes the program has read so far, from every file (its input and
+    // its self-pipe alike: /proc/PID/io), and a wait until it has read
+    // `count` more than `from` (or has ended).  For keys that show nothing
+    // (dropped at the notice), and for a resize, whose signal it reads as
+    // one byte.
+    std::uint64_t programBytesRead() const;
+    bool waitProgramRead(std::uint64_t from, std::size_t count, Timeout timeout = DefaultTimeout);
 
     bool waitStopped(Timeout timeout = DefaultTimeout);
     bool waitContinued(Timeout timeout = DefaultTimeout);

@@ -58,7 +58,8 @@ class KeyEcho {
         showCount();
     }
 
-    TextScreen& screen() { return screen_; }
+    const TextScreen& screen() const { return screen_; }
+    int takeBeeps() { return screen_.takeBeeps(); }
     bool ended() const { return ended_; }
     std::optional<Duration> untilWake() const {
         if (!decoder_.pending()) {

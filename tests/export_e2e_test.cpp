@@ -285,8 +285,12 @@ std::set<std::pair<int, int>> reverseCellsAfter(int step) {
 TEST(ExportPicture, ParsesAsXmlAndRendersReverseAndBlankCellsWhereTheTextHasThem) {
     constexpr int CellWidth = 10;
     constexpr int CellHeight = 20;
-    constexpr int Dark = 40;    // no more than a faint fringe of a neighbour
-    constexpr int Light = 120;  // light grey, #aaaaaa, is 170; a thin "_" reaches 139
+    // A cell's background is black (0) or, reversed, light grey (#aaaaaa,
+    // 170), give or take a faint fringe of a neighbour.  A glyph's ink is
+    // told from it by going past that fringe, not by a level of its own: how
+    // bright a thin "_" comes out depends on the renderer's version.
+    constexpr int Dark = 40;
+    constexpr int Light = 120;
     struct Case {
         std::string screen;
         std::set<std::pair<int, int>> reverse;
@@ -350,9 +354,9 @@ TEST(ExportPicture, ParsesAsXmlAndRendersReverseAndBlankCellsWhereTheTextHasThem
                 } else if (blank) {
                     EXPECT_LE(brightest, Dark) << "a blank is black all over";
                 } else if (reverse) {
-                    EXPECT_LE(darkest, Dark) << "something drawn in black";
+                    EXPECT_LT(darkest, Light) << "ink darker than the light background";
                 } else {
-                    EXPECT_GE(brightest, Light) << "something drawn in light grey";
+                    EXPECT_GT(brightest, Dark) << "ink brighter than the black background";
                 }
             }
         }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -135,15 +136,32 @@ TEST(Hardening, ResizeStormWhileKeysFlowEndsOnTheExactScreen) {
     std::uniform_int_distribution rows(1, 100), columns(1, 300);
     const std::vector<KeyBytes> keys = keyMix(300, 11);
     int small = 0;
+    int rowsNow = 25;
+    int columnsNow = 80;
     for (int i = 0; i < 300; ++i) {
         int r = rows(random), c = columns(random);
         if (i < 3) {
             r = c = 1 + i;  // the smallest sizes for sure
         }
-        small += r < 25 || c < 80;
+        const bool fits = r >= 25 && c >= 80;
+        small += fits ? 0 : 1;
+        // A key taken while the notice shows is dropped.  The program reads
+        // the resize (its signal, one byte on its self-pipe) before the key
+        // is sent, and the key before the next resize, so that the key meets
+        // the size it was sent at.
+        const KeyBytes& key = keys[static_cast<std::size_t>(i)];
+        const std::uint64_t read = m.session.programBytesRead();
         m.session.resize(r, c);
-        m.session.send(keys[static_cast<std::size_t>(i)].sent);
-        m.model.add(keys[static_cast<std::size_t>(i)]);
+        const bool resized = r != rowsNow || c != columnsNow;
+        rowsNow = r;
+        columnsNow = c;
+        ASSERT_TRUE(m.session.waitProgramRead(read, resized ? 1 : 0)) << "the resize taken";
+        const std::uint64_t readThen = m.session.programBytesRead();
+        m.session.send(key.sent);
+        if (fits) {
+            m.model.add(key);
+        }
+        ASSERT_TRUE(m.session.waitProgramRead(readThen, key.sent.size())) << "the key taken";
         m.session.pump(std::chrono::milliseconds(random() % 2));
         ASSERT_TRUE(m.session.running()) << "after size " << c << "x" << r;
     }
@@ -284,15 +302,45 @@ TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
         // A resize to a small terminal: the notice, not the 80x25 frame.
         MainScreen m;
         ASSERT_TRUE(m.ready);
+        const std::uint64_t read = m.session.programBytesRead();
         sendSlowly(m.session, keyMix(300, 13), 300ms);
         ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "blocked in write()";
         m.session.resize(10, 40);
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
             << m.session.screen().rowText(6);
+        // Every key read, and the resize's byte on the self-pipe, before the
+        // window grows back.
+        ASSERT_TRUE(m.session.waitProgramRead(read, sentBytes(keyMix(300, 13)).size() + 1));
         m.session.resize(25, 80);
-        m.model.add(keyMix(300, 13));
-        EXPECT_TRUE(showsModel(m.session, m.model));
+        // The keys taken before the notice act, those still waiting to be
+        // read when it showed are dropped there: the screen is that of the
+        // first so many keys, and the program takes keys again after it.
+        std::vector<TextScreen> prefixes{m.model.screen()};
+        std::vector<TextScreen> thenSpace;
+        Model model = m.model;
+        for (const KeyBytes& k : keyMix(300, 13)) {
+            Model spaced = model;
+            spaced.add(Space);
+            thenSpace.push_back(spaced.screen());
+            model.add(k);
+            prefixes.push_back(model.screen());
+        }
+        model.add(Space);
+        thenSpace.push_back(model.screen());
+        const auto showsOneOf = [&](const std::vector<TextScreen>& screens) {
+            return m.session.waitFor([&](const EmulatedTerminal& terminal) {
+                for (const TextScreen& screen : screens) {
+                    if (firstDifference(terminal, screen).empty()) {
+                        return true;
+                    }
+                }
+                return false;
+            });
+        };
+        EXPECT_TRUE(showsOneOf(prefixes)) << "the screen of no first so many keys";
+        m.session.send(Space.sent);
+        EXPECT_TRUE(showsOneOf(thenSpace)) << "no Space taken after them";
     }
     {
         // SIGTERM while nobody reads: the program ends without waiting for

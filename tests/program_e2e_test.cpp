@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -203,6 +204,98 @@ TEST(ProgramOnTerminal, KeysTypedBeforeTheTitleAreDropped) {
     const auto status = session.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->shellStatus(), 0);
+}
+
+// The "Terminal too small" notice is on the screen.
+bool showsNotice(const EmulatedTerminal& terminal) {
+    for (int row = 1; row <= terminal.rows(); ++row) {
+        if (terminal.rowText(row).find("Terminal too small") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keys typed while the notice hides the screen act on nothing the user cannot
+// see: every key but Esc is dropped, and the screen comes back as it was once
+// the window is large enough; Esc leaves the program, whatever was pressed
+// before it, with the terminal handed back.
+TEST(ProgramOnTerminal, KeysAtTheSizeNoticeAreDroppedButEscLeaves) {
+    struct Case {
+        const char* what = "";
+        int startRows = 25;              // the window the program starts in
+        std::vector<KeyBytes> before;    // typed on the screen, first
+        int rows = 24;                   // then the window shrinks to this
+        int columns = 80;                // by this
+        std::vector<KeyBytes> atNotice;  // typed at the notice
+        bool leaves = false;             // the program ends; else the window grows back
+    };
+    using namespace key;
+    const KeyBytes other{"x", pc::AnyKey};
+    const Case cases[] = {
+        {"five Spaces at the title's notice, then enlarged",
+         24,
+         {},
+         24,
+         80,
+         {Space, Space, Space, Space, Space},
+         false},
+        {"steps and a refused key at the main screen's notice",
+         25,
+         {other, Space},
+         10,
+         40,
+         {Space, Right, BackspaceAsDel, Left, Rejected},
+         false},
+        {"Esc after another key at the title's notice", 24, {}, 24, 80, {other, Esc}, true},
+        {"Esc after other keys at the main screen's notice",
+         25,
+         {other},
+         24,
+         80,
+         {Space, Right, Space, Esc},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpawnOptions options;
+        options.rows = c.startRows;
+        PtySession session(CASCADIX_PROGRAM, {}, options);
+        RuleModel model;
+        if (c.startRows == TextScreen::Rows) {
+            ASSERT_EQ(awaitModel(session, model.screen()), "");
+            for (const KeyBytes& k : c.before) {
+                session.send(k.sent);
+                model.press(k.code);
+            }
+            ASSERT_EQ(awaitModel(session, model.screen()), "");
+            session.resize(c.rows, c.columns);
+        }
+        ASSERT_TRUE(session.waitFor(showsNotice));
+        const std::uint64_t read = session.programBytesRead();
+        std::string typed;
+        for (const KeyBytes& k : c.atNotice) {
+            typed += k.sent;
+        }
+        session.send(typed);
+        ASSERT_TRUE(session.waitProgramRead(read, typed.size())) << "the keys taken";
+        if (c.leaves) {
+            const auto status = session.waitExit();
+            ASSERT_TRUE(status.has_value());
+            EXPECT_EQ(status->shellStatus(), 0);
+            EXPECT_TRUE(session.screen().blank());
+            EXPECT_TRUE(session.screen().cursorVisible());
+            EXPECT_EQ(session.modes(), session.modesBefore());
+            continue;
+        }
+        ASSERT_TRUE(session.running());
+        session.resize(TextScreen::Rows, TextScreen::Columns);
+        EXPECT_EQ(awaitModel(session, model.screen()), "") << "the screen as it was";
+        EXPECT_EQ(session.screen().bells(), 0);
+        session.send(Space.sent);  // and keys act again
+        model.press(Space.code);
+        EXPECT_EQ(awaitModel(session, model.screen()), "");
+    }
 }
 
 // Only Esc on its own leaves the title.  Alt+] (ESC ]) is a key whose code

@@ -6,11 +6,13 @@
 // taken as Ctrl+@, as on a terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,20 @@ std::string shownText(const TextScreen& screen, int row) {
         text += hidden ? std::string_view(" ") : glyphUtf8(cell.character);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The program's way out under wine: wine's console gives the terminal its
+// modes back from a process of its own, which may finish a moment after the
+// program has ended; the rest is checked as for the Linux program.
+std::string wineLeftAsFound(PtySession& session) {
+    if (session.waitExit(WineTimeout)) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!(session.modes() == session.modesBefore()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    return leftAsFound(session, WineTimeout);
 }
 
 void expectScreen(PtySession& session, const TextScreen& expected, const std::string& what) {
@@ -124,7 +140,7 @@ TEST(WindowsProgram, EveryScreenOfAWalkThroughAndTheConsoleHandedBack) {
     session.send(key::Esc.sent);  // a whole key: no delay on the console
     expectScreen(session, golden("title_screen.txt"), "title again");
     session.send(key::Esc.sent);
-    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 // A terminal sends NUL for Ctrl+@, Ctrl+2 and Ctrl+Space alike; wine's console
@@ -151,7 +167,7 @@ TEST(WindowsProgram, NulIsCtrlAtAndNoStep) {
     session.send(key::Esc.sent);
     expectScreen(session, golden("title_screen.txt"), "title again");
     session.send(key::Esc.sent);
-    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 // Started on a terminal smaller than the screen, which wine's console takes
@@ -179,7 +195,7 @@ TEST(WindowsProgram, ASmallWindowShowsTheNotice) {
                        << session.screen().rowText(11) << "\n"
                        << session.screen().rowText(12);
     session.send(key::Esc.sent);  // the title screen takes keys all the same
-    EXPECT_EQ(leftAsFound(session, WineTimeout), "");
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 std::string goldenExport(const char* name) {

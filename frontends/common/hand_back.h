@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 
 namespace cascadix {
 
@@ -15,11 +16,17 @@ class HandBack {
   public:
     using Undo = void (*)() noexcept;
 
-    // Records the undo of a setup step that has just succeeded.
+    static constexpr std::size_t Capacity = 8;
+
+    // Records the undo of a setup step that has just succeeded.  A setup
+    // with more steps than Capacity is a programming error: it is not let
+    // pass with a step that would never be undone, but hands back what it
+    // has and aborts.
     void push(Undo undo) noexcept {
         const std::size_t at = count_.load();
         if (at == steps_.size()) {
-            return;  // a setup with more steps than this is a programming error
+            run();
+            std::abort();
         }
         steps_[at].store(undo);
         count_.store(at + 1);
@@ -49,12 +56,25 @@ class HandBack {
     std::size_t depth() const noexcept { return count_.load(); }
 
   private:
-    std::array<std::atomic<Undo>, 8> steps_{};
+    std::array<std::atomic<Undo>, Capacity> steps_{};
     std::atomic<std::size_t> count_{0};
 };
 
 static_assert(std::atomic<std::size_t>::is_always_lock_free &&
                   std::atomic<HandBack::Undo>::is_always_lock_free,
               "the hand-back runs from signal handlers");
+
+// The hand-back of the display this process has taken over (one at a time):
+// its setup pushes onto it, and every way out runs it.
+inline constinit HandBack gHandBack{};
+
+// Has exit() hand the display back too; registered once per process.
+inline void handBackAtExit() {
+    static bool registered = false;
+    if (!registered) {
+        std::atexit([] { gHandBack.run(); });
+        registered = true;
+    }
+}
 
 }  // namespace cascadix

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace cascadix {
@@ -63,6 +64,23 @@ TEST(HandBack, AStepInterruptedByAnotherHandBackIsNotRunTwice) {
     gNested.push(undoC);
     gNested.run();
     EXPECT_EQ(gLog, "cra");
+}
+
+// A setup with more steps than there is room for is a programming error:
+// rather than let a step go that would never be undone, it hands back what
+// it has and aborts.
+void undoAndSay() noexcept {
+    std::fputs("handed back\n", stderr);
+}
+
+TEST(HandBackDeathTest, AStepBeyondTheCapacityAbortsAfterHandingBack) {
+    HandBack full;
+    for (std::size_t i = 0; i < HandBack::Capacity - 1; ++i) {
+        full.push(undoA);
+    }
+    full.push(undoAndSay);
+    EXPECT_EQ(full.depth(), HandBack::Capacity);
+    EXPECT_DEATH(full.push(undoA), "handed back");
 }
 
 }  // namespace

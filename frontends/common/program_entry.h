@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,22 @@ inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
         return 1;
     }
     return answer.exitStatus;
+}
+
+// An error the program did not expect, reported after the display was
+// handed back.
+inline constexpr int InternalErrorStatus = 1;
+
+// Runs a front end's session, `body`; an exception that escapes it is said
+// on standard error and ends the program with InternalErrorStatus.
+template <class Body>
+int reportingErrors(Body&& body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "cascadix: %s\n", error.what());
+        return InternalErrorStatus;
+    }
 }
 
 // The program cannot run here: says why, on standard error.

@@ -1,9 +1,7 @@
 // Program entry on a POSIX terminal: reads the command line, checks that it
 // runs on a terminal, takes the terminal over and runs the session on it; the
 // terminal is handed back on every way out.
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 #include "program_entry.h"
 #include "session.h"
@@ -27,7 +25,7 @@ int main(int argc, char** argv) {
     if (const auto reason = Terminal::unusableReason()) {
         return refuseToRun(*reason);
     }
-    try {
+    return reportingErrors([] {
         // tmux tells the programs in its panes where its server is.  Konsole
         // names its version (older ones only their D-Bus session): it takes
         // a request to grow for its text area but keeps its window as it
@@ -38,8 +36,5 @@ int main(int argc, char** argv) {
         Terminal terminal(insideTmux, !konsole);
         Session session;
         return terminal.run(session);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "cascadix: %s\n", error.what());
-        return 1;
-    }
+    });
 }

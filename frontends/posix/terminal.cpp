@@ -37,7 +37,6 @@ constexpr int HandBackWaitMs = 500;
 
 // State the hand-back steps may touch from a signal handler.  Only one
 // Terminal exists at a time.
-HandBack gHandBack;
 int gPipe[2] = {-1, -1};
 termios gOriginal{};
 struct sigaction gPreviousRelayed[Relayed.size()];
@@ -54,7 +53,6 @@ std::array<char, 24> gSizeBack{};
 volatile std::sig_atomic_t gSizeBackLength = 0;
 volatile std::sig_atomic_t gGrownRows = 0;
 volatile std::sig_atomic_t gGrownColumns = 0;
-bool gExitHookRegistered = false;
 
 std::system_error systemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
@@ -118,7 +116,7 @@ void giveScreenBack() noexcept {
         writeRaw({gStyledHandBack.data(), static_cast<std::size_t>(gStyledHandBackLength)});
         return;
     }
-    writeRaw(gCursorShapeSet != 0 ? sequence::HandBackWithShape : sequence::HandBack);
+    writeRaw(handBackSequence(gCursorShapeSet != 0));
 }
 
 // Only a window that still has the size the program asked for is shrunk: a
@@ -164,10 +162,6 @@ extern "C" void fatalSignal(int sig, siginfo_t* info, void* /*context*/) {
     if (info == nullptr || info->si_code <= 0) {
         ::raise(sig);
     }
-}
-
-extern "C" void handBackAtExit() {
-    gHandBack.run();
 }
 
 void setRelay(int sig, struct sigaction* previous) {
@@ -263,10 +257,7 @@ Terminal::Terminal(bool insideTmux, bool mayAskToGrow) {
         for (std::size_t i = 0; i < Fatal.size(); ++i) {
             setFatal(Fatal[i], &gPreviousFatal[i]);
         }
-        if (!gExitHookRegistered) {
-            std::atexit(handBackAtExit);
-            gExitHookRegistered = true;
-        }
+        handBackAtExit();
         gHandBack.push(giveSizeBack);
         takeModesAndScreen();
     } catch (...) {
@@ -287,6 +278,7 @@ Terminal::~Terminal() {
 void Terminal::takeModesAndScreen() {
     applyRawMode();
     dropLineEditedInput();
+    beforeModes_ = gHandBack.depth();
     gHandBack.push(restoreModes);
     renderer_.handedBack();
     gCursorShapeSet = 0;
@@ -344,16 +336,15 @@ void Terminal::repaintAll() {
     renderer_.invalidate();
 }
 
-void Terminal::show(TextScreen& screen) {
+void Terminal::show(const TextScreen& screen, int beeps) {
     frame_.clear();
-    renderer_.render(screen, screen.takeBeeps(), size_, frame_);
+    renderer_.render(screen, beeps, size_, frame_);
     writeAll(frame_);
     gCursorShapeSet = renderer_.cursorShapeSet() ? 1 : 0;
 }
 
-void Terminal::soundBeeps(TextScreen& screen) {
-    writeRaw(
-        std::string(static_cast<std::size_t>(std::max(screen.takeBeeps(), 0)), sequence::Bell));
+void Terminal::soundBeeps(int beeps) {
+    writeRaw(std::string(static_cast<std::size_t>(std::max(beeps, 0)), sequence::Bell));
 }
 
 // One write in the normal case; the loop only continues a write that a
@@ -376,12 +367,12 @@ void Terminal::writeAll(std::string_view bytes) {
             // Someone else made the terminal non-blocking: wait until it takes more.
             pollfd fds[2] = {{OutputFd, POLLOUT, 0}, {gPipe[0], POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
-                throw Ended{HangUpStatus};
+                throw SessionOver{DisplayGoneStatus};
             }
             collectSignals();
             throwIfTerminated();
         } else {
-            throw Ended{HangUpStatus};  // the terminal is gone
+            throw SessionOver{DisplayGoneStatus};  // the terminal is gone
         }
     }
 }
@@ -419,37 +410,41 @@ void Terminal::collectSignals() {
 
 void Terminal::throwIfTerminated() const {
     if (terminatedBy_ != 0) {
-        throw Ended{128 + terminatedBy_};
+        throw SessionOver{128 + terminatedBy_};
     }
 }
 
-void Terminal::handleSignals() {
+bool Terminal::handleSignals() {
     collectSignals();
     throwIfTerminated();
+    bool repainted = false;
     if (stopRequested_) {
         stopRequested_ = false;
         suspend();
         collectSignals();  // the SIGCONT that woke us is already dealt with
         throwIfTerminated();
         continued_ = false;
+        repainted = true;
     }
     if (continued_) {
         // Stopped by someone else (SIGSTOP): the shell may have reset the modes.
         continued_ = false;
         applyRawMode();
         repaintAll();
+        repainted = true;
     }
     if (resized_) {
         resized_ = false;
         repaintAll();
+        repainted = true;
     }
+    return repainted;
 }
 
 // The screen and the modes are handed back while the program is stopped, and
 // taken again when it continues.
 void Terminal::suspend() {
-    const std::size_t beforeModes = gHandBack.depth() - 2;
-    gHandBack.unwindTo(beforeModes);
+    gHandBack.unwindTo(beforeModes_);
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
@@ -474,9 +469,9 @@ std::string_view Terminal::readInput(short events) {
     // read() gives 0 at the end of input and after a hang-up, an error such
     // as EIO when the other side has gone.
     if (n == 0 && (events & POLLHUP) == 0) {
-        throw Ended{EndOfInputStatus};
+        throw SessionOver{EndOfInputStatus};
     }
-    throw Ended{HangUpStatus};
+    throw SessionOver{DisplayGoneStatus};
 }
 
 Terminal::Input Terminal::wait(std::optional<Duration> untilWake) {
@@ -497,8 +492,11 @@ Terminal::Input Terminal::wait(std::optional<Duration> untilWake) {
         const short input = ready > 0 ? fds[0].revents : short{0};
 
         const bool signalled = (ready > 0 && fds[1].revents != 0) || collected;
-        if (signalled) {
-            handleSignals();
+        // What the window shows now is drawn before any more keys are taken:
+        // a key acts on the screen, or is dropped at the notice, as the
+        // user sees it.
+        if (signalled && handleSignals()) {
+            return {};
         }
         if ((input & POLLIN) != 0) {
             const std::string_view bytes = readInput(input);
@@ -506,7 +504,7 @@ Terminal::Input Terminal::wait(std::optional<Duration> untilWake) {
                 return {bytes, std::nullopt};
             }
         } else if (input != 0) {
-            throw Ended{HangUpStatus};  // POLLHUP, POLLERR or POLLNVAL alone
+            throw SessionOver{DisplayGoneStatus};  // POLLHUP, POLLERR or POLLNVAL alone
         } else if (untilWake) {
             // Only a wake without input is silence: bytes that waited in the
             // terminal while the program was busy may still finish a sequence.

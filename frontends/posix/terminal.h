@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "renderer.h"
+#include "run_session.h"
 #include "text_screen.h"
 
 namespace cascadix {
 
 // How a session that ends without the user asking reports itself:
 //   128 + signal number  for SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside;
-//   HangUpStatus         when the terminal hangs up or fails (as SIGHUP would);
+//   DisplayGoneStatus    when the terminal hangs up or fails (as SIGHUP would);
 //   EndOfInputStatus     when input simply ends.
-inline constexpr int HangUpStatus = 129;
 inline constexpr int EndOfInputStatus = 0;
 
 using Duration = std::chrono::steady_clock::duration;
@@ -32,12 +32,11 @@ using Duration = std::chrono::steady_clock::duration;
 // silence it wants to be woken after (the lone-Esc delay), and the terminal's
 // answers it found among the bytes.
 template <class Program>
-concept TerminalProgram = requires(Program& p, std::string_view bytes, Duration silence) {
-    { p.screen() } -> std::same_as<TextScreen&>;
+concept TerminalProgram = ShownProgram<Program> &&
+    requires(Program& p, std::string_view bytes, Duration silence) {
     p.receiveBytes(bytes);
     p.elapse(silence);
     { p.untilWake() } -> std::same_as<std::optional<Duration>>;
-    { p.ended() } -> std::same_as<bool>;
     { p.takeDeviceStrings() } -> std::same_as<std::vector<std::string>>;
 };
 
@@ -66,15 +65,22 @@ class Terminal {
 
     // Runs `program` until it ends (status 0, pending beeps sounded) or the
     // session does (a terminating signal, a hang-up, the end of input: their
-    // statuses above): show the screen, wait, push in what arrived.
+    // statuses above).
     template <TerminalProgram Program>
-    int run(Program& program);
+    int run(Program& program) {
+        return runSession(*this, program);
+    }
+
+    // The display's part of the run (see runSession).  One write: the
+    // changes of the screen and `beeps` BEL bytes.
+    void show(const TextScreen& screen, int beeps);
+    bool showingNotice() const { return renderer_.showingNotice(); }
+    // Waits, then pushes in the bytes that arrived or the silence that passed.
+    template <TerminalProgram Program>
+    void deliver(Program& program);
+    void soundBeeps(int beeps);
 
   private:
-    // Thrown from deep in a wait or a write when the session is over.
-    struct Ended {
-        int exitStatus;
-    };
     // What a wait brought: bytes, or a silence of this length, or neither
     // (the screen must be shown again: a resize or a resume).
     struct Input {
@@ -82,16 +88,15 @@ class Terminal {
         std::optional<Duration> silence;
     };
 
-    // One write: the changes of the screen and its pending beeps.
-    void show(TextScreen& screen);
     // Blocks until input arrives, the program's wake-up time comes, or a
     // signal wants the screen shown again.  Resizes, suspend and resume are
     // handled here.
     Input wait(std::optional<Duration> untilWake);
-    void soundBeeps(TextScreen& screen);
 
     std::string_view readInput(short events);
-    void handleSignals();
+    // Acts on the signals collected; true when the screen must be shown
+    // again (a resize, a resume).
+    bool handleSignals();
     void collectSignals();
     void throwIfTerminated() const;
     void suspend();
@@ -118,26 +123,20 @@ class Terminal {
     bool continued_ = false;
     bool resized_ = false;
     std::optional<TerminalSize> grownTo_;  // the size asked for at the start
+    // How deep the hand-back was before the modes and the screen were taken:
+    // a suspend unwinds to here.
+    std::size_t beforeModes_ = 0;
 };
 
 template <TerminalProgram Program>
-int Terminal::run(Program& program) {
-    try {
-        while (!program.ended()) {
-            show(program.screen());
-            const Input input = wait(program.untilWake());
-            if (input.silence) {
-                program.elapse(*input.silence);
-            } else {
-                program.receiveBytes(input.bytes);
-            }
-            takeAnswers(program.takeDeviceStrings());
-        }
-        soundBeeps(program.screen());
-        return 0;
-    } catch (const Ended& ended) {
-        return ended.exitStatus;
+void Terminal::deliver(Program& program) {
+    const Input input = wait(program.untilWake());
+    if (input.silence) {
+        program.elapse(*input.silence);
+    } else {
+        program.receiveBytes(input.bytes);
     }
+    takeAnswers(program.takeDeviceStrings());
 }
 
 }  // namespace cascadix

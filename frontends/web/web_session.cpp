@@ -5,16 +5,17 @@
 #include "web_session.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cp437.h"
+#include "display.h"
 #include "glyphs.h"
 #include "pc_key.h"
-#include "program_loop.h"
 #include "screen_export.h"
 #include "session.h"
 #include "shown_screen.h"
@@ -25,9 +26,6 @@ namespace {
 using cascadix::ScreenPosition;
 using cascadix::TextScreen;
 
-// What the page can see of the program.
-enum class PageState : int { Title = 0, Main = 1, Ended = 2 };
-
 // One changed run as the script reads it: row, first and last column.
 constexpr int RunFields = 3;
 // One cell as the script reads it: character code, foreground, background.
@@ -35,9 +33,11 @@ constexpr int CellFields = 3;
 
 struct WebProgram {
     cascadix::Session session;
-    cascadix::ShownScreen shown;
+    cascadix::Display display;
     std::vector<std::int32_t> runs;
     std::array<std::uint8_t, TextScreen::CellCount * CellFields> cells{};
+    int cursor = -1;  // as the last frame left it
+    int beeps = 0;    // of the frames since they were last taken
     std::string announcement;
     // The last screen exported, kept until the next export.
     std::string exported;
@@ -61,35 +61,15 @@ WebProgram& program() {
     return *gProgram;
 }
 
-PageState pageState(const WebProgram& p) {
-    if (p.session.ended()) {
-        return PageState::Ended;
+void addRun(WebProgram& p, const cascadix::ChangedRun& run) {
+    p.runs.insert(p.runs.end(), {run.row, run.first, run.last});
+    for (int column = run.first; column <= run.last; ++column) {
+        const cascadix::ShownCell& cell = p.display.shown().at(run.row, column);
+        const std::size_t at = TextScreen::cellIndex(run.row, column) * CellFields;
+        p.cells[at] = cell.character;
+        p.cells[at + 1] = cell.attribute.foreground;
+        p.cells[at + 2] = cell.attribute.background;
     }
-    // The cursor is shown exactly while the title screen waits for its key.
-    return p.session.screen().cursorVisible() ? PageState::Title : PageState::Main;
-}
-
-// The value written after the label that starts at `row`, column 2 ("Binary :
-// 0011", "Clock  :  3 "): the letters and digits after the colon and its
-// blanks.
-std::string readoutValue(const TextScreen& screen, int row) {
-    int column = cascadix::ReadoutOrigin.column;
-    while (column <= TextScreen::Columns && screen.readCharacter(row, column) != ':') {
-        ++column;
-    }
-    ++column;
-    while (column <= TextScreen::Columns && screen.readCharacter(row, column) == ' ') {
-        ++column;
-    }
-    std::string value;
-    for (; column <= TextScreen::Columns; ++column) {
-        const std::uint8_t code = screen.readCharacter(row, column);
-        if (code >= 128 || std::isalnum(code) == 0) {
-            break;
-        }
-        value += static_cast<char>(code);
-    }
-    return value;
 }
 
 }  // namespace
@@ -127,24 +107,30 @@ int cascadixNamedKey(int i) {
 
 // The display lost what it showed (a resize): the next frame paints it all.
 void cascadixInvalidate() {
-    program().shown.invalidate();
+    program().display.invalidate();
 }
 
-// Takes the runs of cells the model now differs from what the page painted and
-// copies those cells out; returns the number of runs.
+// Takes the display's update for the model as it is now and lays out the
+// cells it changes; returns the number of runs.  The canvas paints only the
+// cells it is given, so an erase (a new picture) gives it every row whole.
 int cascadixFrame() {
     WebProgram& p = program();
     p.runs.clear();
-    for (const cascadix::ChangedRun& run : p.shown.update(p.session.screen())) {
-        p.runs.insert(p.runs.end(), {run.row, run.first, run.last});
-        for (int column = run.first; column <= run.last; ++column) {
-            const cascadix::ShownCell& cell = p.shown.at(run.row, column);
-            const std::size_t at = TextScreen::cellIndex(run.row, column) * CellFields;
-            p.cells[at] = cell.character;
-            p.cells[at + 1] = cell.attribute.foreground;
-            p.cells[at + 2] = cell.attribute.background;
+    const cascadix::FrameUpdate& update = p.display.frame(p.session.screen(), p.session.takeBeeps(),
+                                                          {TextScreen::Columns, TextScreen::Rows});
+    if (update.erase != cascadix::FrameUpdate::Erase::None) {
+        for (int row = 1; row <= TextScreen::Rows; ++row) {
+            addRun(p, {row, 1, TextScreen::Columns});
+        }
+    } else {
+        for (const cascadix::ChangedRun& run : update.runs) {
+            addRun(p, run);
         }
     }
+    p.beeps += update.beeps;
+    const ScreenPosition at = update.cursorAt;
+    p.cursor =
+        update.cursorVisible ? static_cast<int>(TextScreen::cellIndex(at.row, at.column)) : -1;
     return static_cast<int>(p.runs.size()) / RunFields;
 }
 const std::int32_t* cascadixRuns() {
@@ -154,42 +140,43 @@ const std::uint8_t* cascadixCells() {
     return program().cells.data();
 }
 
-// The cell the cursor shows in, counted from 0 row by row; -1 while it is
-// hidden.  Once the program has left, the cursor stays visible at (1, 1).
+// The cell the cursor shows in after the last frame, counted from 0 row by
+// row; -1 while it is hidden.  Once the program has left, the cursor stays
+// visible at (1, 1).
 int cascadixCursor() {
     const WebProgram& p = program();
-    if (p.session.ended()) {
-        return 0;
-    }
-    const TextScreen& screen = p.session.screen();
-    if (!screen.cursorVisible()) {
-        return -1;
-    }
-    const ScreenPosition at = screen.cursorPosition();
-    return static_cast<int>(TextScreen::cellIndex(at.row, at.column));
+    return p.session.ended() ? 0 : p.cursor;
 }
 
+// The beeps of the frames since they were last taken.
 int cascadixTakeBeeps() {
-    return program().session.screen().takeBeeps();
+    WebProgram& p = program();
+    return std::exchange(p.beeps, 0);
 }
 
 // 0 title screen, 1 counter screen, 2 the program has left.
+static_assert(static_cast<int>(cascadix::Session::Phase::Title) == 0 &&
+              static_cast<int>(cascadix::Session::Phase::Main) == 1 &&
+              static_cast<int>(cascadix::Session::Phase::Ended) == 2);
 int cascadixState() {
-    return static_cast<int>(pageState(program()));
+    return static_cast<int>(program().session.phase());
 }
 
-// What a screen reader says for the counter screen: the readout and the clock
-// count as the screen shows them; empty on the other screens.
+// What a screen reader says for the counter screen: the readout and the
+// clock count as the screen shows them; empty on the other screens.
 const char* cascadixAnnouncement() {
     WebProgram& p = program();
     p.announcement.clear();
-    if (pageState(p) == PageState::Main) {
-        const TextScreen& screen = p.session.screen();
-        const int row = cascadix::ReadoutOrigin.row;
-        p.announcement = "Binary " + readoutValue(screen, row) + ", hexadecimal " +
-                         readoutValue(screen, row + 1) + ", decimal " +
-                         readoutValue(screen, row + 2) + ", clock count " +
-                         readoutValue(screen, cascadix::ClockLabel.row);
+    if (const auto readout = p.session.readout()) {
+        constexpr std::string_view HexDigits = "0123456789ABCDEF";
+        std::string binary;
+        for (int bit = 3; bit >= 0; --bit) {
+            binary += ((readout->value >> bit) & 1) != 0 ? '1' : '0';
+        }
+        p.announcement = "Binary " + binary + ", hexadecimal " +
+                         HexDigits[static_cast<std::size_t>(readout->value)] + ", decimal " +
+                         std::to_string(readout->value) + ", clock count " +
+                         std::to_string(readout->clockCount);
     }
     return p.announcement.c_str();
 }
@@ -229,7 +216,7 @@ const std::int32_t* cascadixGlyphShapes(int width, int height) {
 // The step the counter screen shows, counted from 0; -1 on the other screens.
 int cascadixStep() {
     const WebProgram& p = program();
-    return pageState(p) == PageState::Main ? p.session.loop().stepIndex() : -1;
+    return p.session.phase() == cascadix::Session::Phase::Main ? p.session.loop().stepIndex() : -1;
 }
 
 // The screen as it looks now, as UTF-8 lines or as an SVG document.  The

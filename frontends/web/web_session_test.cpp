@@ -65,6 +65,7 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         for (int i = 0; i < c.times; ++i) {
             cascadixKey(c.code, c.scanCode);
         }
+        cascadixFrame();
         EXPECT_EQ(cascadixState(), c.state) << c.what;
         EXPECT_EQ(cascadixCursor(), c.cursor) << c.what;
         EXPECT_EQ(cascadixStep(), c.step) << c.what;
@@ -100,8 +101,9 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_LT(stepRuns, 25);
 
     keys('q', 2);
-    EXPECT_EQ(cascadixTakeBeeps(), 2);
     EXPECT_EQ(cascadixFrame(), 0);
+    EXPECT_EQ(cascadixTakeBeeps(), 2);
+    EXPECT_EQ(cascadixTakeBeeps(), 0) << "taken once";
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
 }
@@ -226,7 +228,8 @@ TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
     const std::int32_t* table = cascadixGlyphShapes(9, 16);
     constexpr std::ptrdiff_t Rects = 257;  // where the rectangles start
     constexpr std::ptrdiff_t Fields = 5;
-    EXPECT_EQ(table['A' + 1] - table['A'], 0);
+    constexpr std::ptrdiff_t LetterA = 65;
+    EXPECT_EQ(table[LetterA + 1] - table[LetterA], 0);
     ASSERT_EQ(table[219] - table[218], 2);  // ┌
     const std::int32_t* corner = table + Rects + table[218] * Fields;
     EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),

@@ -2,8 +2,6 @@
 // it runs on a console, takes the console over and runs the session on it;
 // the console is handed back on every way out.
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -25,17 +23,13 @@ int main(int argc, char** argv) {
     if (const auto reason = WindowsConsole::unusableReason()) {
         return refuseToRun(*reason, writeStandardStream);
     }
-    int status = 0;
     bool ownWindow = false;
-    try {
+    const int status = reportingErrors([&ownWindow] {
         WindowsConsole console;
         ownWindow = console.ownsWindow();
         Session session;
-        status = console.run(session);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "cascadix: %s\n", error.what());
-        status = 1;
-    }
+        return console.run(session);
+    });
     if (ownWindow) {
         waitBeforeClosing();
     }

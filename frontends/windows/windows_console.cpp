@@ -26,7 +26,6 @@ constexpr DWORD KeyInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
 // State the hand-back steps touch from the control handler's thread.  Only
 // one WindowsConsole exists at a time.
-HandBack gHandBack;
 HANDLE gInput = INVALID_HANDLE_VALUE;
 HANDLE gOutput = INVALID_HANDLE_VALUE;
 DWORD gInputMode = 0;
@@ -39,19 +38,18 @@ LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 // the wait for them.
 std::atomic<int> gCtrlC{0};
 HANDLE gWake = nullptr;
-bool gExitHookRegistered = false;
 
 std::system_error lastError(const char* what) {
     return std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
 // Thrown from deep in a wait or a draw when the console has failed.
-struct ConsoleGone {};
+constexpr SessionOver ConsoleGone{DisplayGoneStatus};
 
 CONSOLE_SCREEN_BUFFER_INFO bufferInfo(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output, &info)) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     return info;
 }
@@ -69,8 +67,6 @@ void blankWindow(HANDLE output, const SMALL_RECT& window, WORD attribute) {
 }
 
 // --- The hand-back steps, one for each setup step ---------------------------
-
-void removeControlHandler() noexcept;
 
 void restoreInputMode() noexcept {
     SetConsoleMode(gInput, gInputMode);
@@ -128,10 +124,6 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
     return gPreviousFilter != nullptr ? gPreviousFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
-extern "C" void handBackAtExit() {
-    gHandBack.run();
-}
-
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
@@ -185,10 +177,7 @@ WindowsConsole::WindowsConsole()
         gHandBack.push(removeControlHandler);
         gPreviousFilter = SetUnhandledExceptionFilter(onCrash);
         gHandBack.push(restoreExceptionFilter);
-        if (!gExitHookRegistered) {
-            std::atexit(handBackAtExit);
-            gExitHookRegistered = true;
-        }
+        handBackAtExit();
 
         if (!GetConsoleMode(input_, &gInputMode)) {
             throw lastError("GetConsoleMode");
@@ -216,7 +205,7 @@ WindowsConsole::WindowsConsole()
             throw lastError("GetConsoleCursorInfo");
         }
         gHandBack.push(giveScreenBack);
-    } catch (const ConsoleGone&) {
+    } catch (const SessionOver&) {
         gHandBack.run();
         throw std::system_error(ERROR_INVALID_HANDLE, std::system_category(),
                                 "the console cannot be read");
@@ -234,19 +223,6 @@ WindowsConsole::~WindowsConsole() {
     gHandBack.run();
 }
 
-int WindowsConsole::run(Session& session) {
-    try {
-        while (!session.ended()) {
-            show(session.screen());
-            waitAndDeliver(session);
-        }
-        soundBeeps(session.screen().takeBeeps());
-        return 0;
-    } catch (const ConsoleGone&) {
-        return ConsoleGoneStatus;
-    }
-}
-
 void WindowsConsole::readWindow() {
     const SMALL_RECT window = bufferInfo(output_).srWindow;
     const COORD origin{window.Left, window.Top};
@@ -254,8 +230,7 @@ void WindowsConsole::readWindow() {
     if (origin.X != origin_.X || origin.Y != origin_.Y || size != size_) {
         origin_ = origin;
         size_ = size;
-        shown_.invalidate();
-        noticeFor_.reset();
+        display_.invalidate();
     }
 }
 
@@ -283,32 +258,37 @@ void WindowsConsole::clearWindow(WORD attribute) {
 
 // The window is read for every frame: a console reports a change of its
 // buffer's size, but not every move or resize of the window over it.
-void WindowsConsole::show(TextScreen& screen) {
+void WindowsConsole::show(const TextScreen& screen, int beeps) {
     readWindow();
-    const int beeps = screen.takeBeeps();
-    if (!size_.fitsScreen()) {
-        if (noticeFor_ != size_) {
-            drawNotice();
-        }
-        noticeFor_ = size_;
-        shown_.invalidate();
-    } else {
-        noticeFor_.reset();
-        if (!shown_.valid()) {
-            clearWindow(consoleAttribute(Normal));
-        }
-        drawRuns(shown_.update(screen));
-        placeCursor(screen);
+    const FrameUpdate& update = display_.frame(screen, beeps, size_);
+    if (update.showNotice) {
+        drawNotice(update.notice);
     }
-    soundBeeps(beeps);
+    if (update.screenShown) {
+        if (update.erase == FrameUpdate::Erase::None) {
+            drawRuns(update.runs);
+        } else {
+            // Cells cost the console the same blank or not: a new picture is
+            // written whole, row by row, with no blank window shown between
+            // the two pictures.  Beyond the screen the window is blanked.
+            if (update.erase == FrameUpdate::Erase::Clear) {
+                clearWindow(consoleAttribute(Normal));
+            }
+            for (int row = 1; row <= TextScreen::Rows; ++row) {
+                const ChangedRun whole{row, 1, TextScreen::Columns};
+                drawRuns({&whole, 1});
+            }
+        }
+        placeCursor(update);
+    }
+    soundBeeps(update.beeps);
 }
 
-void WindowsConsole::drawNotice() {
+void WindowsConsole::drawNotice(std::span<const NoticeLine> notice) {
     clearWindow(consoleAttribute(Normal));
     const CONSOLE_CURSOR_INFO hidden{UnderlineCursorSize, FALSE};
     SetConsoleCursorInfo(output_, &hidden);
-    cursorShown_ = false;
-    for (const NoticeLine& line : sizeNotice(size_)) {
+    for (const NoticeLine& line : notice) {
         const std::wstring text(line.text.begin(), line.text.end());  // ASCII
         DWORD written = 0;
         const COORD at{static_cast<SHORT>(origin_.X + line.column - 1),
@@ -323,7 +303,7 @@ void WindowsConsole::drawRuns(std::span<const ChangedRun> runs) {
         const int width = run.last - run.first + 1;
         cells_.resize(static_cast<std::size_t>(width));
         for (int c = run.first; c <= run.last; ++c) {
-            const ShownCell& cell = shown_.at(run.row, c);
+            const ShownCell& cell = display_.shown().at(run.row, c);
             CHAR_INFO& out = cells_[static_cast<std::size_t>(c - run.first)];
             out.Char.UnicodeChar = consoleCharacter(cell.character);
             out.Attributes = consoleAttribute(cell.attribute);
@@ -334,22 +314,20 @@ void WindowsConsole::drawRuns(std::span<const ChangedRun> runs) {
                           static_cast<SHORT>(origin_.Y + run.row - 1)};
         if (!WriteConsoleOutputW(output_, cells_.data(), {static_cast<SHORT>(width), 1}, {0, 0},
                                  &region)) {
-            throw ConsoleGone{};
+            throw ConsoleGone;
         }
     }
 }
 
-void WindowsConsole::placeCursor(const TextScreen& screen) {
-    const bool visible = screen.cursorVisible();
-    if (visible) {
-        const ScreenPosition at = screen.cursorPosition();
+void WindowsConsole::placeCursor(const FrameUpdate& update) {
+    if (update.cursorVisible) {
+        const ScreenPosition at = update.cursorAt;
         SetConsoleCursorPosition(output_, {static_cast<SHORT>(origin_.X + at.column - 1),
                                            static_cast<SHORT>(origin_.Y + at.row - 1)});
     }
-    if (cursorShown_ != visible) {
-        const CONSOLE_CURSOR_INFO info{UnderlineCursorSize, visible ? TRUE : FALSE};
+    if (update.sendVisibility) {
+        const CONSOLE_CURSOR_INFO info{UnderlineCursorSize, update.cursorVisible ? TRUE : FALSE};
         SetConsoleCursorInfo(output_, &info);
-        cursorShown_ = visible;
     }
 }
 
@@ -361,28 +339,41 @@ void WindowsConsole::soundBeeps(int beeps) {
     }
 }
 
-void WindowsConsole::waitAndDeliver(Session& session) {
+void WindowsConsole::deliver(Session& session) {
     const HANDLE handles[2] = {input_, gWake};
     if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     for (int n = gCtrlC.exchange(0); n > 0 && !session.ended(); --n) {
         session.receiveKey(keys::CtrlC);
     }
     DWORD available = 0;
     if (!GetNumberOfConsoleInputEvents(input_, &available)) {
-        throw ConsoleGone{};
+        throw ConsoleGone;
     }
     if (available == 0) {
         return;
     }
     records_.resize(std::min<DWORD>(available, 256));
+    DWORD peeked = 0;
+    if (!PeekConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &peeked)) {
+        throw ConsoleGone;
+    }
+    // A resize ends the delivery: the next frame reads the new window and
+    // shows it before the keys after the resize are taken, so that they act
+    // on the screen (or are dropped at the notice) as the user sees it.
+    DWORD take = peeked;
+    for (DWORD i = 0; i < peeked; ++i) {
+        if (records_[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            take = i + 1;
+            break;
+        }
+    }
     DWORD read = 0;
-    if (!ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &read)) {
-        throw ConsoleGone{};
+    if (!ReadConsoleInputW(input_, records_.data(), take, &read)) {
+        throw ConsoleGone;
     }
     for (DWORD i = 0; i < read && !session.ended(); ++i) {
-        // A resize has woken the wait; the next frame reads the new window.
         const std::optional<KeyPress> press = interpretInput(records_[i]);
         for (int n = 0; press && n < press->count && !session.ended(); ++n) {
             session.receiveKey(press->key);

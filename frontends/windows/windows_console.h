@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "display.h"
+#include "run_session.h"
 #include "session.h"
-#include "shown_screen.h"
 #include "size_notice.h"
 #include "text_screen.h"
 
@@ -30,9 +31,6 @@ wchar_t consoleCharacter(std::uint8_t code);
 
 // Cursor size, in percent of the cell, of the underline cursor.
 inline constexpr DWORD UnderlineCursorSize = 25;
-
-// Exit status when the console fails under the program, as a terminal's hang-up.
-inline constexpr int ConsoleGoneStatus = 129;
 
 // After the hand-back, in a window of the program's own: says that the
 // program has ended and waits for a key, so that the window does not vanish
@@ -61,28 +59,30 @@ class WindowsConsole {
     bool ownsWindow() const { return ownsWindow_; }
 
     // Runs the session until it ends (status 0, pending beeps sounded) or
-    // the console fails (ConsoleGoneStatus).
-    int run(Session& session);
+    // the console fails (DisplayGoneStatus).
+    int run(Session& session) { return runSession(*this, session); }
+
+    // The display's part of the run (see runSession): paints the display's
+    // update for `screen` as cells, and sounds `beeps`.
+    void show(const TextScreen& screen, int beeps);
+    bool showingNotice() const { return display_.showingNotice(); }
+    // Blocks until input or a relayed Ctrl+C arrives and pushes the keys in.
+    void deliver(Session& session);
+    void soundBeeps(int beeps);
 
   private:
-    void show(TextScreen& screen);
     void readWindow();
     void enlargeWindow();
     void clearWindow(WORD attribute);
-    void drawNotice();
+    void drawNotice(std::span<const NoticeLine> notice);
     void drawRuns(std::span<const ChangedRun> runs);
-    void placeCursor(const TextScreen& screen);
-    void soundBeeps(int beeps);
-    // Blocks until input or a relayed Ctrl+C arrives and pushes the keys in.
-    void waitAndDeliver(Session& session);
+    void placeCursor(const FrameUpdate& update);
 
     HANDLE input_;
     HANDLE output_;
     COORD origin_{};  // the visible window's top left in the buffer
     TerminalSize size_{};
-    ShownScreen shown_;
-    std::optional<TerminalSize> noticeFor_;
-    std::optional<bool> cursorShown_;
+    Display display_;
     bool ownsWindow_ = false;
     std::vector<CHAR_INFO> cells_;
     std::vector<INPUT_RECORD> records_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -151,6 +152,19 @@ class OnConsole : public ::testing::Test {
         return screen;
     }
 
+    // Polls `ready` for up to five seconds, for a program running on
+    // another thread.
+    template <class Ready>
+    static bool waitUntil(const Ready& ready) {
+        for (int i = 0; i < 500 && !ready(); ++i) {
+            Sleep(10);
+        }
+        return ready();
+    }
+
+    // The event a console sends when its window changes size.
+    static constexpr INPUT_RECORD resized{WINDOW_BUFFER_SIZE_EVENT, {}};
+
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
     ConsoleState found_;
@@ -229,14 +243,6 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     const auto title = screen_dump::readGoldenScreen("title_screen.txt");
     ASSERT_TRUE(title.has_value());
     const std::string titleDump = screen_dump::dumpScreen(*title);
-    const auto waitUntil = [](const auto& ready) {
-        for (int i = 0; i < 500 && !ready(); ++i) {
-            Sleep(10);
-        }
-        return ready();
-    };
-    INPUT_RECORD resized{};
-    resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
 
     WindowsConsole console;
     bool titleFirst = false;
@@ -264,6 +270,141 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     EXPECT_TRUE(titleFirst);
     EXPECT_TRUE(notice);
     EXPECT_TRUE(titleAgain);
+}
+
+// Keys typed while the notice hides the screen act on nothing: Spaces and a
+// refused key at the notice leave the title as it was once the window is
+// large enough again; at the notice once more, Esc after another key leaves
+// the program, as on a terminal.
+TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
+    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
+    ASSERT_TRUE(title.has_value());
+    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const SMALL_RECT small{0, 0, 59, 19};
+    const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
+    const auto showsNotice = [&] { return textAt(shown(), 10, 22, 39) == "Terminal too small"; };
+    const auto allRead = [&] {
+        DWORD waiting = 1;
+        return GetNumberOfConsoleInputEvents(in_, &waiting) && waiting == 0;
+    };
+
+    SetConsoleWindowInfo(out_, TRUE, &small);
+    WindowsConsole console;
+    bool notice = false;
+    bool titleAgain = false;
+    bool noticeAgain = false;
+    bool leftAtOnce = false;
+    std::atomic<bool> returned{false};
+    UserThread user([&] {
+        notice = waitUntil(showsNotice);
+        type({key(VK_SPACE, L' '), key(VK_SPACE, L' '), key(VK_SPACE, L' '), key('Q', L'q')});
+        waitUntil(allRead);
+        SetConsoleWindowInfo(out_, TRUE, &whole);
+        type({resized});
+        titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+        SetConsoleWindowInfo(out_, TRUE, &small);
+        type({resized});
+        noticeAgain = waitUntil(showsNotice);
+        type({key('X', L'x'), key(VK_ESCAPE, 0)});
+        leftAtOnce = waitUntil([&] { return returned.load(); });
+        if (!leftAtOnce) {
+            type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});  // so that the test ends
+        }
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    returned = true;
+    user.join();
+    EXPECT_TRUE(notice);
+    EXPECT_TRUE(titleAgain) << "the title as it was";
+    EXPECT_TRUE(noticeAgain);
+    EXPECT_TRUE(leftAtOnce) << "Esc at the notice left the program";
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.screen().beepCount(), 0);
+    EXPECT_EQ(
+        screen_dump::describeDifferences(titleDump, screen_dump::dumpScreen(session.screen())), "")
+        << "no key acted";
+    SetConsoleWindowInfo(out_, TRUE, &whole);
+}
+
+// A line or block glyph's anti-aliased edge may lie on the cells beside it,
+// and the console repaints only the cells it is given.  Between two frames
+// the cells beside the glyph are overwritten behind the program's back with
+// '#', standing for such marks; then a frame changes the glyph's cell.  The
+// console, read back cell by cell, must show each neighbour as the model has
+// it again exactly where the glyph gave way to another character, and keep
+// the '#' where nothing needed it written.
+TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
+    struct Case {
+        const char* what = "";
+        int column = 1;           // of the glyph, on row 6
+        const char* before = "";  // at the glyph's column
+        const char* now = "";     // what the cell shows then
+        CellAttribute attribute;  // of the cell then
+        bool leftAgain = false;   // the cell at column - 1 is painted again
+        bool rightAgain = false;  // and the one at column + 1
+    };
+    const Case cases[] = {
+        {"a line gives way to a letter", 10, "─", "x", Normal, true, true},
+        {"a block gives way to a blank", 40, "█", " ", Normal, true, true},
+        {"a line gives way to another line", 20, "─", "│", Normal, true, true},
+        {"a block in the last column", 80, "█", "x", Normal, true, false},
+        {"the same line in other colours", 30, "─", "─", Reverse, false, false},
+        {"a letter gives way to a letter", 50, "a", "b", Normal, false, false},
+    };
+    WindowsConsole console;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextScreen screen;
+        screen.setAttribute(Normal);
+        screen.clearScreen();
+        screen.setPosition(6, c.column - 1, false);
+        screen.writeText("a");
+        screen.setPosition(6, c.column, false);
+        screen.writeText(c.before);
+        if (c.column < TextScreen::Columns) {
+            screen.writeText("b");
+        }
+        console.show(screen, 0);
+
+        // The marks: written straight to the console, not to the model.
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(out_, &info);
+        for (const int column : {c.column - 1, c.column + 1}) {
+            if (column <= TextScreen::Columns) {
+                DWORD written = 0;
+                const COORD at{static_cast<SHORT>(info.srWindow.Left + column - 1),
+                               static_cast<SHORT>(info.srWindow.Top + 6 - 1)};
+                WriteConsoleOutputCharacterW(out_, L"#", 1, at, &written);
+                ASSERT_EQ(written, 1u);
+            }
+        }
+
+        screen.setPosition(6, c.column, false);
+        screen.setAttribute(c.attribute);
+        screen.writeText(c.now);
+        console.show(screen, 0);
+
+        const TextScreen now = shown();
+        const std::string expected = std::string(c.leftAgain ? "a" : "#") + "?" +
+                                     (c.column == TextScreen::Columns ? ""
+                                      : c.rightAgain                  ? "b"
+                                                                      : "#");
+        std::string seen = textAt(now, 6, c.column - 1, std::min(c.column + 1, 80));
+        seen[1] = '?';  // the glyph's own cell, checked below
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(now.cell(6, c.column).character, screen.cell(6, c.column).character);
+        EXPECT_EQ(now.cell(6, c.column).attribute, c.attribute);
+        // Every other cell is as the model has it.
+        for (int r = 1; r <= TextScreen::Rows; ++r) {
+            for (int col = 1; col <= TextScreen::Columns; ++col) {
+                if (r == 6 && col >= c.column - 1 && col <= c.column + 1) {
+                    continue;
+                }
+                ASSERT_EQ(now.cell(r, col), screen.cell(r, col)) << r << "," << col;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 // text against the golden exports, and the page's size.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
+import { tmpdir } from 'node:os';
 import {
-  endedScreen, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
+  button, endedScreen, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
+  textOf,
 } from './browser.mjs';
 
 const Title = goldenShown('title_screen.txt');
@@ -197,7 +199,7 @@ describe('failure', () => {
       initScript: () => { delete window.WebAssembly; }, waitForTitle: false,
     });
     await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
-    assert.match(await page.locator('#notice').textContent(), /cannot run the program.*WebAssembly/);
+    assert.match(await textOf(page, '#notice'), /cannot run the program.*WebAssembly/);
     assert.equal(await page.evaluate(() => window.cascadixPage.ready), false);
     await context.close();
   });
@@ -208,11 +210,12 @@ describe('touch', () => {
     const { context, page } = await openPage(browser, {
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
     });
-    const backup = page.getByRole('button', { name: /^Backup/ });
-    const proceed = page.getByRole('button', { name: /^Proceed/ });
-    const escape = page.getByRole('button', { name: /^ESCape/ });
-    const restart = page.getByRole('button', { name: /^Start again/ });
-    assert.deepEqual(await Promise.all([backup, proceed, escape].map((b) => b.textContent())),
+    // On the title Backup goes on, as any key does, and says so.
+    const backup = await button(page, 'Backup: on the title screen, goes on to the first step, as any key does');
+    const proceed = await button(page, 'Proceed: one step forward');
+    const escape = await button(page, 'ESCape: back to the title screen, or leave');
+    const restart = () => button(page, 'Start again: the program has left');
+    assert.deepEqual(await Promise.all([backup, proceed, escape].map((b) => b?.evaluate((e) => e.textContent))),
       ['<- Backup', 'Proceed ->', 'ESCape']);
     await proceed.tap();
     assertScreen(await shownScreen(page), Step0, 'Proceed at the title');
@@ -222,15 +225,15 @@ describe('touch', () => {
     assertScreen(await shownScreen(page), Step9Back, 'Backup');
     await escape.tap();
     assertScreen(await shownScreen(page), Title, 'ESCape');
-    assert.equal(await restart.isVisible(), false);
+    assert.equal(await restart(), null, 'Start again is hidden');
     await escape.tap();
     assertScreen(await shownScreen(page), endedScreen, 'ESCape at the title');
-    assert.equal(await restart.isVisible(), true);
-    assert.match(await page.locator('#notice').textContent(), /any key/);
-    await restart.tap();
+    assert.equal(await (await restart())?.isVisible(), true);
+    assert.match(await textOf(page, '#notice'), /any key/);
+    await (await restart()).tap();
     assertScreen(await shownScreen(page), Title, 'Start again');
     await escape.tap();
-    await page.locator('#screen').tap();
+    await (await page.$('#screen')).tap();
     assertScreen(await shownScreen(page), Title, 'a touch on the left screen');
     // The keyboard still works after the taps: the screen took the focus back.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
@@ -310,7 +313,7 @@ describe('scaling', () => {
     await press(page, 'Space', 11);
     const widths = [];
     for (const viewport of [{ width: 360, height: 640 }, { width: 800, height: 500 }, { width: 1920, height: 1080 }]) {
-      await page.setViewportSize(viewport);
+      await page.setViewport(viewport);
       await settle(page);
       const g = await geometry(page);
       assertFits(g, `${viewport.width}x${viewport.height}`);
@@ -325,9 +328,9 @@ describe('scaling', () => {
 describe('accessibility', () => {
   test('a live region outside the screen reads out each step', async () => {
     const { context, page } = await openPage(browser);
-    const live = page.locator('#status');
-    assert.equal(await live.getAttribute('aria-live'), 'polite');
-    assert.equal(await page.locator('#screen #status').count(), 0);
+    const live = { textContent: () => textOf(page, '#status') };
+    assert.equal(await page.$eval('#status', (e) => e.getAttribute('aria-live')), 'polite');
+    assert.deepEqual(await page.$$('#screen #status'), []);
     assert.match(await readout(page), /^Title screen\. CASCADIX\./);
     // Steps 0 to 6: the count of 1 ripples through 0 on its way to 2 (step 5),
     // and steps 2 to 4 show the same readout.
@@ -359,7 +362,7 @@ describe('accessibility', () => {
     await press(page, 'q');
     assert.equal(await readout(page), Step10Readout, 'a beep announces nothing new');
     assert.equal(await live.textContent(), now, 'a beep announces nothing new');
-    await page.setViewportSize({ width: 900, height: 500 });
+    await page.setViewport({ width: 900, height: 500 });
     await pause();
     assert.equal(await live.textContent(), now, 'a resize announces nothing new');
     await context.close();
@@ -447,7 +450,7 @@ describe('pictures', () => {
       const { context, page } = await openPage(browser, { viewport: { width: 360, height: 640 }, deviceScaleFactor });
       for (const [n, [width, height, cellWidth]] of windows.entries()) {
         const size = `${width}x${height} at ${deviceScaleFactor}`;
-        await page.setViewportSize({ width, height });
+        await page.setViewport({ width, height, deviceScaleFactor });
         await settle(page);
         assert.equal((await page.evaluate(() => window.cascadixPage.cellSize)).width, cellWidth, size);
         const walk = [['the title', n === 0 ? [] : [['Escape', 1]], Title], ['step 0', [['Enter', 1]], Step0],
@@ -488,7 +491,7 @@ describe('pictures', () => {
     for (const [name, spaces] of shots) {
       await press(page, 'Space', spaces);
       await settle(page);
-      const actual = await page.locator('#screen').screenshot();
+      const actual = Buffer.from(await (await page.$('#screen')).screenshot());
       const path = join(sourceRoot, 'tests', 'web', 'reference', name);
       if (process.env.CASCADIX_UPDATE_REFERENCE) { writeFileSync(path, actual); }
       const share = await differingShare(page, actual, readFileSync(path));
@@ -504,23 +507,33 @@ describe('saving and copying the screen', () => {
   const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
   const Clipboard = ['clipboard-read', 'clipboard-write'];
 
-  async function savePicture(page) {
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      page.getByRole('button', { name: /^Save picture/ }).click(),
-    ]);
-    return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+  // Clicks Save picture and takes the file the browser saved in `folder`
+  // under the name the page gave it, leaving the folder empty again.
+  async function savePicture(page, folder) {
+    await (await button(page, 'Save picture: the screen as an SVG file')).click();
+    let names = [];
+    for (let waited = 0; waited < 5000; waited += 50) {
+      names = readdirSync(folder);
+      if (names.length === 1 && !names[0].endsWith('.crdownload')) { break; }
+      await new Promise((resolve) => { setTimeout(resolve, 50); });
+    }
+    assert.equal(names.length, 1, `one file saved: ${names}`);
+    const path = join(folder, names[0]);
+    const bytes = readFileSync(path);
+    rmSync(path);
+    return { name: names[0], bytes };
   }
 
   // Clicks Copy as text and waits for the button to say how it went.
   async function copyText(page) {
-    await page.getByRole('button', { name: /^Copy as text/ }).click();
+    await (await button(page, "Copy as text: the screen's characters to the clipboard")).click();
     await page.waitForFunction(() => document.getElementById('copy-text').classList.contains('confirmed'));
-    return page.locator('#copy-text .confirmation').textContent();
+    return textOf(page, '#copy-text .confirmation');
   }
 
   test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', async () => {
-    const { context, page, requests, errors } = await openPage(browser, { permissions: Clipboard });
+    const downloadPath = mkdtempSync(join(tmpdir(), 'cascadix-saved-'));
+    const { context, page, requests, errors } = await openPage(browser, { permissions: Clipboard, downloadPath });
     // Each row's keys go to the screen after the buttons before were clicked.
     const walk = [
       ['step 5', [['x', 1], ['Space', 5]], 'step5', 'cascadix-step-5.svg'],
@@ -530,7 +543,7 @@ describe('saving and copying the screen', () => {
     ];
     for (const [label, keys, golden, fileName] of walk) {
       for (const [key, times] of keys) { await press(page, key, times); }
-      const picture = await savePicture(page);
+      const picture = await savePicture(page, downloadPath);
       assert.equal(picture.name, fileName, label);
       assert.ok(picture.bytes.equals(exportGolden(`${golden}.svg`)), `${label}: the SVG as ${golden}.svg`);
       assert.equal(await focused(page), 'screen', `${label}: the screen has the keys after saving`);
@@ -542,16 +555,18 @@ describe('saving and copying the screen', () => {
     assert.deepEqual(requests, []);
     assert.deepEqual(errors, []);
     await context.close();
+    rmSync(downloadPath, { recursive: true });
   });
 
   // The saved picture is not darker or lighter than the screen it came
   // from: a blank in Normal and one in Reverse show the picture's two colours.
   test('the screen is painted in the colours of the picture it saves', async () => {
-    const { context, page } = await openPage(browser);
+    const downloadPath = mkdtempSync(join(tmpdir(), 'cascadix-saved-'));
+    const { context, page } = await openPage(browser, { downloadPath });
     await press(page, 'x');
     await press(page, 'Space', 10);
     await settle(page);
-    const picture = await savePicture(page);
+    const picture = await savePicture(page, downloadPath);
     const saved = new Set(picture.bytes.toString().match(/fill="#[0-9a-f]{6}"/g).map((f) => f.slice(6, 13)));
     // Row 24, column 1 is a blank in Normal; row 25, column 8 one in Reverse.
     const shown = await page.evaluate((cells) => {
@@ -563,8 +578,9 @@ describe('saving and copying the screen', () => {
         return `#${[r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')}`;
       });
     }, [[24, 1], [25, 8]]);
-    assert.deepEqual(shown.toSorted(), [...saved].sort());
+    assert.deepEqual([...shown].sort(), [...saved].sort());
     await context.close();
+    rmSync(downloadPath, { recursive: true });
   });
 
   test('the text reaches the clipboard through either way of copying, and a refusal is shown', async () => {
@@ -591,7 +607,7 @@ describe('saving and copying the screen', () => {
       await page.evaluate(refuse, refused);
       await page.evaluate((before) => window.writeClipboard(before), Before);
       assert.equal(await copyText(page), confirmation, label);
-      assert.equal(await page.locator('#copy-text .confirmation').isVisible(), true, `${label}: the confirmation shows`);
+      assert.equal(await (await page.$('#copy-text .confirmation')).isVisible(), true, `${label}: the confirmation shows`);
       assert.equal(await clipboard(page), text, label);
       assert.equal(await focused(page), 'screen', `${label}: the screen has the keys`);
       await press(page, 'Space');

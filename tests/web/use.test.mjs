@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  goldenShown, launchBrowser, openPage, pagePath, printPdf, setWindow, settle, shownScreen, sourceRoot,
+  goldenShown, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
 } from './browser.mjs';
 
 const Title = goldenShown('title_screen.txt');
@@ -172,6 +172,7 @@ describe('the bell', () => {
     const { context, page } = await openPage(browser, { initScript: watchFlashes, reducedMotion: 'reduce' });
     await press(page, 'x');
     await press(page, 'q');
+    await settle(page);
     const lit = await page.evaluate(() => {
       const mark = document.getElementById('bell');
       const box = mark.getBoundingClientRect();
@@ -239,7 +240,7 @@ describe('the keyboard alone', () => {
       // After the last button the focus leaves the page before it comes round.
       if (await focused(page) === '') { await press(page, 'Tab'); }
       assert.equal(await focused(page), id);
-      const shot = await page.screenshot();
+      const shot = await screenshot(page);
       const ring = await page.evaluate(async ([png, target]) => {
         const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);

@@ -1,0 +1,138 @@
+// The display policy every front end shares: notice or picture, the erase
+// that starts a new picture, the neighbours a glyph that gives way must have
+// written again, and the cursor's visibility as last sent.
+#include "display.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "glyphs.h"
+
+namespace cascadix {
+namespace {
+
+// Box lines, shades and blocks (U+2500 to U+259F, E2 94 80 to E2 96 9F in
+// UTF-8): fonts draw them to the cell's very edge, and some displays (xterm
+// with an outline font, the Windows console with some fonts) put their
+// anti-aliased edge a pixel into the cells beside it.
+bool overhanging(std::uint8_t code) {
+    return isLineOrBlockGlyph(code);
+}
+
+}  // namespace
+
+void Display::invalidate() {
+    shown_.invalidate();
+    noticeFor_.reset();
+}
+
+void Display::handedBack() {
+    invalidate();
+    cursorShown_.reset();
+}
+
+void Display::setInsideTmux(bool inside) {
+    insideTmux_ = inside;
+    noticeFor_.reset();
+}
+
+const FrameUpdate& Display::frame(const TextScreen& screen, int beeps, TerminalSize size) {
+    update_ = FrameUpdate{};
+    update_.beeps = std::max(beeps, 0);
+    if (!size.fitsScreen()) {
+        if (noticeFor_ != size) {
+            notice_ = sizeNotice(size, insideTmux_);
+            update_.showNotice = true;
+            update_.notice = notice_;
+            cursorShown_ = false;  // the notice hides it
+        }
+        noticeFor_ = size;
+        shown_.invalidate();
+        return update_;
+    }
+    noticeFor_.reset();
+    const bool newPicture = clearsSeen_ != screen.clearCount();
+    clearsSeen_ = screen.clearCount();
+    if (!shown_.valid()) {
+        cursorShown_.reset();
+    }
+    if (!shown_.valid() || newPicture) {
+        erase(screen, size);
+    }
+    update_.runs = withOverhangs(shown_.update(screen));
+    update_.screenShown = true;
+    update_.cursorVisible = screen.cursorVisible();
+    update_.cursorAt = screen.cursorPosition();
+    update_.sendVisibility = cursorShown_ != update_.cursorVisible;
+    cursorShown_ = update_.cursorVisible;
+    return update_;
+}
+
+// A new picture starts from an erased display, so that no trace of the old
+// one is left beside the cells drawn (some displays leave the overhanging
+// edges of a glyph on a neighbour that is not written again), and only the
+// cells that are not blank are painted.  The erase is done in the colours
+// most blanks need.  Beyond an 80x25 screen the display must stay in its own
+// colours, and a display whose erase blanks in its own colours whatever the
+// pen (a terminal without back-colour erase) cannot be erased in others:
+// there it is cleared in its own colours, and every cell is painted.
+void Display::erase(const TextScreen& screen, TerminalSize size) {
+    edgeGlyphs_.fill(0);
+    if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows} || !erasesInPenColours_) {
+        update_.erase = FrameUpdate::Erase::Clear;
+        shown_.invalidate();
+        return;
+    }
+    std::array<int, 256> blanks{};  // by attribute: foreground * 16 + background
+    for (const Cell& cell : screen.cells()) {
+        const ShownCell shown = shownForm(cell);
+        if (shown.character == ' ') {
+            ++blanks[shown.attribute.foreground * 16U + shown.attribute.background];
+        }
+    }
+    const auto most =
+        static_cast<unsigned>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    update_.erase = FrameUpdate::Erase::ToBlank;
+    update_.blank = {static_cast<std::uint8_t>(most / 16), static_cast<std::uint8_t>(most % 16)};
+    shown_.fill({' ', update_.blank});
+}
+
+// The glyph drawn in the cell had an edge that may lie on its neighbours, and
+// the cell now shows another character.  The same glyph drawn again in other
+// colours puts its edge on the same pixels, so a change of colours alone
+// leaves nothing behind.
+bool Display::edgeGivesWay(int row, int column) const {
+    const std::uint8_t drawn = edgeGlyphs_[TextScreen::cellIndex(row, column)];
+    return drawn != 0 && drawn != shown_.at(row, column).character;
+}
+
+// A display repaints only the cells it is given.  When a glyph that reached
+// into a neighbour's pixels gives way to another character, the neighbour
+// keeps them unless it is written again: each changed run whose first or last
+// cell was such a glyph takes in the unchanged cell beyond it (the cells
+// within a run are written anyway).  Runs that come to touch are joined.
+std::span<const ChangedRun> Display::withOverhangs(std::span<const ChangedRun> runs) {
+    widened_.clear();
+    for (const ChangedRun& run : runs) {
+        ChangedRun wide = run;
+        if (run.first > 1 && edgeGivesWay(run.row, run.first)) {
+            --wide.first;
+        }
+        if (run.last < TextScreen::Columns && edgeGivesWay(run.row, run.last)) {
+            ++wide.last;
+        }
+        for (int c = run.first; c <= run.last; ++c) {
+            const std::uint8_t now = shown_.at(run.row, c).character;
+            edgeGlyphs_[TextScreen::cellIndex(run.row, c)] = overhanging(now) ? now : 0;
+        }
+        if (!widened_.empty() && widened_.back().row == wide.row &&
+            widened_.back().last + 1 >= wide.first) {
+            widened_.back().last = std::max(widened_.back().last, wide.last);
+        } else {
+            widened_.push_back(wide);
+        }
+    }
+    return widened_;
+}
+
+}  // namespace cascadix

@@ -1,0 +1,187 @@
+// The display policy through sequences of frames: the notice once per size,
+// the erase of a new picture and its colours, the cursor's visibility sent
+// only when it changed or is not known, and the cells beside a line or block
+// glyph that gives way.
+#include "display.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace cascadix {
+namespace {
+
+using Erase = FrameUpdate::Erase;
+
+constexpr TerminalSize Fits{80, 25};
+constexpr TerminalSize RowShort{80, 24};
+constexpr TerminalSize Small{60, 20};
+constexpr TerminalSize Tiny{40, 10};
+constexpr TerminalSize Large{100, 30};
+
+void put(TextScreen& screen, int row, int column, std::string_view text,
+         CellAttribute attribute = Normal) {
+    screen.setPosition(row, column, false);
+    screen.setAttribute(attribute);
+    screen.writeText(text);
+    screen.setAttribute(Normal);
+}
+
+// What happens to the display or the model before a frame.
+enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, HandedBack };
+
+TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
+    struct Step {
+        const char* what = "";
+        Before before = Before::Nothing;
+        TerminalSize size;
+        bool notice = false;       // the notice is shown
+        bool screenShown = false;  // the screen is painted
+        Erase erase = Erase::None;
+        CellAttribute blank;  // for Erase::ToBlank
+        bool sendVisibility = false;
+        int runs = 0;  // changed runs painted
+    };
+    const Step steps[] = {
+        {"first frame: an erase, every row known blank", Before::Nothing, Fits, false, true,
+         Erase::ToBlank, Normal, true, 1},
+        {"nothing changed", Before::Nothing, Fits, false, true, Erase::None, Normal, false, 0},
+        {"the cursor shows", Before::ShowCursor, Fits, false, true, Erase::None, Normal, true, 0},
+        {"a row short: the notice", Before::Nothing, RowShort, true, false, Erase::None, Normal,
+         false, 0},
+        {"the same size: nothing again", Before::Nothing, RowShort, false, false, Erase::None,
+         Normal, false, 0},
+        {"another small size: the notice again", Before::Nothing, Small, true, false, Erase::None,
+         Normal, false, 0},
+        {"large enough: all again, the cursor sent", Before::Nothing, Fits, false, true,
+         Erase::ToBlank, Normal, true, 1},
+        {"a new picture in reverse video, the cursor hidden", Before::ClearReverse, Fits, false,
+         true, Erase::ToBlank, Reverse, true, 1},
+        {"invalidated: erased again, the cursor sent", Before::Invalidate, Fits, false, true,
+         Erase::ToBlank, Reverse, true, 1},
+        {"a new picture on a larger display: cleared, every row", Before::Clear, Large, false, true,
+         Erase::Clear, Normal, false, 25},
+        {"handed back: the cursor hidden is sent", Before::HandedBack, Fits, false, true,
+         Erase::ToBlank, Normal, true, 1},
+        {"the notice hides the cursor", Before::ShowCursor, Tiny, true, false, Erase::None, Normal,
+         false, 0},
+        {"back: the cursor's visibility is sent", Before::Nothing, Fits, false, true,
+         Erase::ToBlank, Normal, true, 1},
+    };
+    TextScreen screen;
+    screen.setAttribute(Normal);
+    screen.clearScreen();
+    put(screen, 3, 5, "text");
+    Display display;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.before) {
+            case Before::Nothing:
+                break;
+            case Before::Clear:
+            case Before::ClearReverse:
+                screen.setAttribute(step.before == Before::Clear ? Normal : Reverse);
+                screen.clearScreen();
+                screen.setAttribute(Normal);
+                put(screen, 3, 5, "text");
+                break;
+            case Before::ShowCursor:
+                screen.setPosition(25, 67, true);
+                break;
+            case Before::Invalidate:
+                display.invalidate();
+                break;
+            case Before::HandedBack:
+                display.handedBack();
+                screen.setPosition(1, 1, false);
+                break;
+        }
+        const FrameUpdate& update = display.frame(screen, 2, step.size);
+        EXPECT_EQ(update.showNotice, step.notice);
+        EXPECT_EQ(update.notice.empty(), !step.notice);
+        EXPECT_EQ(update.screenShown, step.screenShown);
+        EXPECT_EQ(update.erase, step.erase);
+        if (step.erase == Erase::ToBlank) {
+            EXPECT_EQ(update.blank, step.blank);
+        }
+        EXPECT_EQ(update.sendVisibility, step.sendVisibility);
+        EXPECT_EQ(update.runs.size(), static_cast<std::size_t>(step.runs));
+        EXPECT_EQ(update.beeps, 2) << "beeps go through in every case";
+        EXPECT_EQ(display.showingNotice(), !step.size.fitsScreen());
+        if (step.screenShown) {
+            EXPECT_EQ(update.cursorVisible, screen.cursorVisible());
+            EXPECT_EQ(update.cursorAt, screen.cursorPosition());
+        }
+    }
+}
+
+// Inside tmux a display a row short says that tmux's status line takes one.
+TEST(Display, TheNoticeInsideTmuxNamesItsStatusLine) {
+    TextScreen screen;
+    screen.clearScreen();
+    const auto mentionsTmux = [](const FrameUpdate& update) {
+        for (const NoticeLine& line : update.notice) {
+            if (line.text.find("tmux") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Display display;
+    EXPECT_FALSE(mentionsTmux(display.frame(screen, 0, RowShort)));
+    display.setInsideTmux(true);
+    EXPECT_TRUE(mentionsTmux(display.frame(screen, 0, RowShort))) << "shown again at once";
+}
+
+// Row 6 before and after, the runs the update paints.
+TEST(Display, CellsBesideAGlyphThatGivesWayArePaintedAgain) {
+    struct Case {
+        const char* what = "";
+        int column = 1;
+        std::string_view before;
+        int changedAt = 1;
+        std::string_view now;
+        CellAttribute attribute;
+        std::vector<ChangedRun> runs;
+    };
+    const Case cases[] = {
+        {"a line to a blank: both neighbours", 10, "a─b", 11, " ", Normal, {{6, 10, 12}}},
+        {"a block to a letter", 10, "a█b", 11, "x", Normal, {{6, 10, 12}}},
+        {"a line to another line", 10, "a─b", 11, "│", Normal, {{6, 10, 12}}},
+        {"the same line in reverse: itself only", 10, "a─b", 11, "─", Reverse, {{6, 11, 11}}},
+        {"a letter to a letter: itself only", 10, "abc", 11, "x", Normal, {{6, 11, 11}}},
+        {"two lines, one cell between: one run", 10, "a─x─b", 11, " x ", Normal, {{6, 10, 14}}},
+        {"a block in the last column: the left one", 79, "a█", 80, "x", Normal, {{6, 79, 80}}},
+        {"a block in the first column: the right one", 1, "█b", 1, "x", Normal, {{6, 1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextScreen screen;
+        screen.clearScreen();
+        Display display;
+        put(screen, 6, c.column, c.before);
+        display.frame(screen, 0, Fits);
+        put(screen, 6, c.changedAt, c.now, c.attribute);
+        const FrameUpdate& update = display.frame(screen, 0, Fits);
+        EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()), c.runs);
+    }
+}
+
+// A new picture is erased: nothing of a former line's neighbours is painted.
+TEST(Display, ANewPicturePaintsNoCellBesideAFormerLine) {
+    TextScreen screen;
+    screen.clearScreen();
+    Display display;
+    put(screen, 6, 10, "a─b");
+    display.frame(screen, 0, Fits);
+    screen.clearScreen();
+    put(screen, 6, 11, "y");
+    const FrameUpdate& update = display.frame(screen, 0, Fits);
+    EXPECT_EQ(update.erase, Erase::ToBlank);
+    EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()),
+              (std::vector<ChangedRun>{{6, 11, 11}}));
+}
+
+}  // namespace
+}  // namespace cascadix
