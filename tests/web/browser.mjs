@@ -42,7 +42,8 @@ function launchOne(prefs) {
   if (firefox) {
     return puppeteer.launch({
       browser: 'firefox', executablePath: browserPath('FIREFOX', ['firefox-esr', 'firefox']), headless: true,
-      extraPrefsFirefox: prefs,
+      // Sound may start without a gesture, as Chromium's driver lets it.
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0, ...prefs },
     });
   }
   // Chromium will not start sandboxed as root; anyone else keeps the sandbox.
@@ -90,6 +91,13 @@ export async function openPage(browser, options = {}) {
     await context.setPermission('*', { permission: { name }, state: 'granted' });
   }
   const page = await context.newPage();
+  if (firefox) {
+    // Firefox's driver knows the space bar only as ' '.
+    for (const call of ['press', 'down', 'up']) {
+      const send = page.keyboard[call].bind(page.keyboard);
+      page.keyboard[call] = (key, ...more) => send(key === 'Space' ? ' ' : key, ...more);
+    }
+  }
   await page.setViewport({
     ...(options.viewport ?? { width: 1280, height: 800 }),
     deviceScaleFactor: options.deviceScaleFactor ?? 1,

@@ -11,7 +11,7 @@ import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import {
-  button, endedScreen, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
+  button, endedScreen, firefox, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
   textOf,
 } from './browser.mjs';
 
@@ -153,7 +153,8 @@ describe('keyboard', () => {
       await press(page, key);
       await settle(page);
       assert.equal(await beeps(page), n + 1, key);
-      assert.deepEqual(await bells(), { contexts: 1, tones: n + 1, flashes: n + 1 }, key);
+      // Headless Firefox here has no sound device: its audio never runs, so no tone starts.
+      assert.deepEqual(await bells(), { contexts: 1, tones: firefox ? 0 : n + 1, flashes: n + 1 }, key);
     }
     assertScreen(await shownScreen(page), Step0, 'after the wrong keys');
     // The wrap beeps too.
@@ -531,7 +532,10 @@ describe('saving and copying the screen', () => {
     return textOf(page, '#copy-text .confirmation');
   }
 
-  test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', async () => {
+  // Firefox's driver grants no clipboard permission (nor any for file://).
+  const NoClipboard = firefox && 'Firefox over WebDriver BiDi grants no clipboard permission';
+
+  test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', { skip: NoClipboard }, async () => {
     const downloadPath = mkdtempSync(join(tmpdir(), 'cascadix-saved-'));
     const { context, page, requests, errors } = await openPage(browser, { permissions: Clipboard, downloadPath });
     // Each row's keys go to the screen after the buttons before were clicked.
@@ -583,7 +587,7 @@ describe('saving and copying the screen', () => {
     rmSync(downloadPath, { recursive: true });
   });
 
-  test('the text reaches the clipboard through either way of copying, and a refusal is shown', async () => {
+  test('the text reaches the clipboard through either way of copying, and a refusal is shown', { skip: NoClipboard }, async () => {
     // Each case takes one way away, or both; the clipboard API stays at hand
     // for the test as window.writeClipboard.  The API refuses a moment later,
     // after the click is over, as a browser does once it has asked.

@@ -231,14 +231,13 @@ describe('the keyboard alone', () => {
 
   test('every control shows the focus with a ring of at least 3:1 against the page', async () => {
     const { context, page } = await openPage(browser, { viewport: { width: 1000, height: 600 } });
-    // Tab goes round the screen and the five buttons; each, as it has the
-    // focus, is drawn with a ring: pixels of one colour in the band just
+    // The screen and the five buttons, each as it has the focus, are drawn
+    // with a ring: pixels of one colour in the band just
     // around it, far from the page's black.
-    const controls = ['key-backup', 'key-proceed', 'key-escape', 'save-picture', 'copy-text', 'screen'];
+    // The screen has the focus from the start; Tab goes on to each button.
+    const controls = ['screen', 'key-backup', 'key-proceed', 'key-escape', 'save-picture', 'copy-text'];
     for (const id of controls) {
-      await press(page, 'Tab');
-      // After the last button the focus leaves the page before it comes round.
-      if (await focused(page) === '') { await press(page, 'Tab'); }
+      if (id !== 'screen') { await press(page, 'Tab'); }
       assert.equal(await focused(page), id);
       const shot = await screenshot(page);
       const ring = await page.evaluate(async ([png, target]) => {
