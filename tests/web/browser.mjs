@@ -202,6 +202,16 @@ export function goldenShown(name) {
   };
 }
 
+// The golden screens the tests walk through.
+export const golden = {
+  Title: goldenShown('title_screen.txt'),
+  Step0: goldenShown('main_screen_step0.txt'),
+  Step1: goldenShown('main_screen_step1.txt'),
+  Step9Back: goldenShown('main_screen_step9_back.txt'),
+  Step10: goldenShown('main_screen_step10.txt'),
+  Step62: goldenShown('main_screen_step62.txt'),
+};
+
 // The screen the program leaves when it ends: every cell blank in Normal,
 // the cursor at row 1, column 1.
 export const endedScreen = {

@@ -11,16 +11,11 @@ import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import {
-  button, endedScreen, firefox, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
+  button, endedScreen, firefox, golden, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
   textOf,
 } from './browser.mjs';
 
-const Title = goldenShown('title_screen.txt');
-const Step0 = goldenShown('main_screen_step0.txt');
-const Step1 = goldenShown('main_screen_step1.txt');
-const Step9Back = goldenShown('main_screen_step9_back.txt');
-const Step10 = goldenShown('main_screen_step10.txt');
-const Step62 = goldenShown('main_screen_step62.txt');
+const { Title, Step0, Step1, Step9Back, Step10, Step62 } = golden;
 
 // What the page says of step 10, with the readout as the README's picture shows it.
 const Step10Readout = 'Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3.';

@@ -11,14 +11,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  goldenShown, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
+  golden, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
 } from './browser.mjs';
 
-const Title = goldenShown('title_screen.txt');
-const Step0 = goldenShown('main_screen_step0.txt');
-const Step1 = goldenShown('main_screen_step1.txt');
-const Step9Back = goldenShown('main_screen_step9_back.txt');
-const Step10 = goldenShown('main_screen_step10.txt');
+const { Step0, Step1, Step9Back, Step10 } = golden;
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
