@@ -73,7 +73,7 @@ build-deps:
 	@./tools/install-deps build
 
 test-deps:
-	@./tools/install-deps test export tmux real-terminals $(TEST_WINDOWS) $(if $(SKIP_PAGE),,web)
+	@./tools/install-deps build test export tmux real-terminals $(TEST_WINDOWS) $(if $(SKIP_PAGE),,web)
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
 # script and styles into one file, $(WEB_DIR)/cascadix.html.

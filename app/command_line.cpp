@@ -148,14 +148,6 @@ CommandLineAnswer exportAnswer(const ExportArguments& request) {
 
 }  // namespace
 
-std::string_view usageLine() {
-    return Usage;
-}
-
-std::string_view helpText() {
-    return Help;
-}
-
 std::string versionText() {
     return std::string("cascadix ") + CASCADIX_VERSION;
 }

@@ -20,11 +20,6 @@ struct CommandLineAnswer {
 // Exit status for a command line that is not understood.
 inline constexpr int UsageStatus = 2;
 
-// The synopsis, one line for each way to call the program, without a line
-// end after the last.
-std::string_view usageLine();
-// The full text of --help, ending in a line end.
-std::string_view helpText();
 // "cascadix <version>", without a line end.
 std::string versionText();
 

@@ -163,6 +163,8 @@ void ProgramLoop::applyCommand(KeyCommand command) {
 void ProgramLoop::countReset() {
     clockCount_ = 1;
     tickCount_ = TickOfStep1;
+    // The digits of the count shown go; the next number's own trailing blank
+    // would cover them too, but the reset erases them as it starts over.
     screen_.setPosition(ClockNumber.row, ClockNumber.column + 1, false);
     screen_.writeText("  ");
     screen_.beep();

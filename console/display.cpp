@@ -26,11 +26,6 @@ void Display::invalidate() {
     noticeFor_.reset();
 }
 
-void Display::handedBack() {
-    invalidate();
-    cursorShown_.reset();
-}
-
 void Display::setInsideTmux(bool inside) {
     insideTmux_ = inside;
     noticeFor_.reset();

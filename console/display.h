@@ -52,12 +52,10 @@ struct FrameUpdate {
 
 class Display {
   public:
-    // Forget what the display shows: the next frame paints everything (a
-    // notice again where one is due).  For the start and after a resize.
+    // Forget what the display shows: the next frame paints everything and
+    // sends the cursor's visibility (a notice again where one is due).  For
+    // the start, after a resize and after a hand-back.
     void invalidate();
-    // The display has been handed back: the cursor's visibility is not
-    // known either.
-    void handedBack();
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so when the display is a row short.
     void setInsideTmux(bool inside);

@@ -29,7 +29,7 @@ void put(TextScreen& screen, int row, int column, std::string_view text,
 }
 
 // What happens to the display or the model before a frame.
-enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, HandedBack };
+enum class Before { Nothing, Clear, ClearReverse, ShowCursor, Invalidate, InvalidateHidden };
 
 TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
     struct Step {
@@ -62,10 +62,14 @@ TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
          Erase::ToBlank, Reverse, true, 1},
         {"a new picture on a larger display: cleared, every row", Before::Clear, Large, false, true,
          Erase::Clear, Normal, false, 25},
-        {"handed back: the cursor hidden is sent", Before::HandedBack, Fits, false, true,
-         Erase::ToBlank, Normal, true, 1},
+        {"invalidated, the cursor hidden: that is sent", Before::InvalidateHidden, Fits, false,
+         true, Erase::ToBlank, Normal, true, 1},
         {"the notice hides the cursor", Before::ShowCursor, Tiny, true, false, Erase::None, Normal,
          false, 0},
+        {"invalidated at the notice: the notice again", Before::Invalidate, Tiny, true, false,
+         Erase::None, Normal, false, 0},
+        {"invalidated again at the notice: the notice again", Before::InvalidateHidden, Tiny, true,
+         false, Erase::None, Normal, false, 0},
         {"back: the cursor's visibility is sent", Before::Nothing, Fits, false, true,
          Erase::ToBlank, Normal, true, 1},
     };
@@ -92,8 +96,8 @@ TEST(Display, NoticeEraseAndCursorThroughAFrameSequence) {
             case Before::Invalidate:
                 display.invalidate();
                 break;
-            case Before::HandedBack:
-                display.handedBack();
+            case Before::InvalidateHidden:
+                display.invalidate();
                 screen.setPosition(1, 1, false);
                 break;
         }
@@ -154,6 +158,8 @@ TEST(Display, CellsBesideAGlyphThatGivesWayArePaintedAgain) {
         {"two lines, one cell between: one run", 10, "a─x─b", 11, " x ", Normal, {{6, 10, 14}}},
         {"a block in the last column: the left one", 79, "a█", 80, "x", Normal, {{6, 79, 80}}},
         {"a block in the first column: the right one", 1, "█b", 1, "x", Normal, {{6, 1, 2}}},
+        {"a block in the second column: the first too", 1, "a█b", 2, "x", Normal, {{6, 1, 3}}},
+        {"a block before the last column: the last too", 78, "a█b", 79, "x", Normal, {{6, 78, 80}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -23,6 +23,8 @@ constexpr std::size_t MaxSequence = 32;
 constexpr std::size_t MaxDeviceString = 128;
 // The string terminator after a device control string's body is ESC and this.
 constexpr char StringTerminatorFinal = '\\';
+// The final byte of the answer to a primary device attributes request.
+constexpr char DeviceAttributesFinal = 'c';
 
 // One form a terminal sends for a named key.
 template <typename Form>
@@ -319,6 +321,11 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             return {4, named(aliasedKey(LinuxConsoleLetters, s[3]), 1)};
         }
         const SequenceScan scan = scanSequence(s, 2);
+        // A terminal's answers with private parameters may list more than a
+        // key ever holds (device attributes name every feature): they may be
+        // as long as a device control string.
+        const bool answer = second == '[' && s.size() > 2 && s[2] == '?';
+        const std::size_t longest = answer ? MaxDeviceString : MaxSequence;
         // Reports are dropped whole, however long and however they end.
         const std::optional<PcKey> garbage = second == '[' && privateParameters(s.substr(2))
                                                  ? std::nullopt
@@ -330,7 +337,7 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             return {scan.brokenAt, garbage};
         }
         if (scan.final == std::string_view::npos) {
-            if (s.size() >= MaxSequence) {
+            if (s.size() >= longest) {
                 return {s.size(), garbage,
                         scan.intermediatesAt < s.size() ? SequenceSkip::Intermediates
                                                         : SequenceSkip::Parameters};
@@ -346,13 +353,18 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
         }
         // Too long to be a key, however it ends; the same as when it arrives
         // in pieces and is skipped.
-        if (scan.final >= MaxSequence) {
+        if (scan.final >= longest) {
             return {scan.final + 1, garbage};
         }
         const std::string_view parameters = s.substr(2, scan.intermediatesAt - 2);
         const std::string_view intermediates =
             s.substr(scan.intermediatesAt, scan.final - scan.intermediatesAt);
         const char final = s[scan.final];
+        if (answer && final == DeviceAttributesFinal && intermediates.empty()) {
+            Decoded attributes{scan.final + 1, {}};
+            attributes.deviceString = s.substr(0, scan.final + 1);
+            return attributes;
+        }
         if (second == '[') {
             return {scan.final + 1, csiKey(parameters, intermediates, final)};
         }
@@ -428,6 +440,10 @@ std::vector<PcKey> KeyDecoder::takeKeys() {
 
 std::vector<std::string> KeyDecoder::takeDeviceStrings() {
     return std::exchange(deviceStrings_, {});
+}
+
+bool deviceAttributesReport(std::string_view answer) {
+    return answer.starts_with("\x1b[?") && answer.ends_with(DeviceAttributesFinal);
 }
 
 std::optional<int> cursorStyleReport(std::string_view deviceString) {

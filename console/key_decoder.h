@@ -24,6 +24,9 @@ enum class SequenceSkip { Nothing, Parameters, Intermediates, String };
 // gives it.  Nothing when the string is no such answer (an invalid-request
 // answer, or another report).
 std::optional<int> cursorStyleReport(std::string_view deviceString);
+// Whether an answer, as takeDeviceStrings gives it, is the terminal's answer
+// to a primary device attributes request ("CSI ? ... c", kept whole).
+bool deviceAttributesReport(std::string_view answer);
 
 class KeyDecoder {
   public:
@@ -55,9 +58,10 @@ class KeyDecoder {
     // The keys decoded so far, oldest first; the decoder forgets them.
     std::vector<PcKey> takeKeys();
     // The device control strings received so far ("ESC P body ESC \"), as
-    // their bodies, oldest first; the decoder forgets them.  They are answers
-    // of the terminal, never keys.  Strings too long to be an answer the
-    // program asked for are skipped and not kept.
+    // their bodies, and the answers to primary device attributes requests,
+    // whole (no body holds an ESC), oldest first; the decoder forgets them.
+    // They are answers of the terminal, never keys.  Strings too long to be
+    // an answer the program asked for are skipped and not kept.
     std::vector<std::string> takeDeviceStrings();
 
   private:

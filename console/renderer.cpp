@@ -26,7 +26,6 @@ void Renderer::invalidate() {
 
 void Renderer::handedBack() {
     invalidate();
-    display_.handedBack();
     shapeSet_ = false;
 }
 
@@ -45,6 +44,7 @@ void Renderer::erase(const FrameUpdate& update, std::string& out) {
     } else if (update.erase == FrameUpdate::Erase::ToBlank) {
         setPen(plainPen(update.blank), out);
         out += sequence::EraseDisplay;
+        cursor_ = {TerminalCursor::Kind::At, {2, 1}};
     }
 }
 
@@ -74,10 +74,10 @@ void Renderer::renderNotice(std::span<const NoticeLine> notice, std::string& out
 void Renderer::renderCursor(const FrameUpdate& update, std::string& out) {
     if (update.cursorVisible) {
         moveTo(update.cursorAt, out);
-        if (!shapeSet_) {
+        if (!shapeSet_ && mayShapeCursor_) {
             out += sequence::UnderlineCursor;
+            shapeSet_ = true;
         }
-        shapeSet_ = true;
         if (update.sendVisibility) {
             out += sequence::ShowCursor;
         }

@@ -49,6 +49,9 @@ class Renderer {
     // What the terminal can do: REP is sent only where it has it, and an
     // erase's colours are relied on only where it has back-colour erase.
     void setAbilities(TerminalAbilities abilities);
+    // Whether the cursor may be given the display's underline shape: only
+    // where the shape it had can be given back (yes until told otherwise).
+    void setMayShapeCursor(bool may) { mayShapeCursor_ = may; }
 
     // Appends the frame that makes the terminal show `screen`, then `beeps`
     // BEL bytes: the display's update (see Display) in bytes.  The cells it
@@ -86,6 +89,7 @@ class Renderer {
     std::optional<TerminalPen> pen_;               // unknown after a clear
     TerminalCursor cursor_;
     bool shapeSet_ = false;
+    bool mayShapeCursor_ = true;
 
     FramePlanner planner_;
     PlanBytes lastPlan_;

@@ -46,7 +46,7 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, FirstFrameErasesInTheColoursOfTheBlanks) {
     // A blank screen in Normal: one erase in explicit colours, no cell.
-    EXPECT_EQ(first, "\x1b[0;37;40m\x1b[2J\x1b[?25l");
+    EXPECT_EQ(first, "\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J\x1b[?25l");
 }
 
 TEST(RendererLargerTerminal, FirstFrameClearsInTheTerminalsColoursAndPaintsEveryCell) {
@@ -55,8 +55,8 @@ TEST(RendererLargerTerminal, FirstFrameClearsInTheTerminalsColoursAndPaintsEvery
     screen.clearScreen();
     Renderer renderer;
     const std::string first = renderer.render(screen, 0, {100, 30});
-    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40m", 0), 0u) << first;
-    EXPECT_EQ(first.find("\x1b[2J", 8), std::string::npos);
+    EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[0;37;40m", 0), 0u) << first;
+    EXPECT_EQ(first.find("\x1b[J", 17), std::string::npos) << "no erase after the clear";
     // Every one of the 2000 cells is sent: as a glyph or repeated.
     std::size_t cells = 0;
     for (std::size_t at = 0; at < first.size(); ++at) {
@@ -84,13 +84,15 @@ TEST_F(RendererTest, NewPictureIsErasedFirstThenOnlyItsNonBlankCellsAreSent) {
     screen.clearScreen();
     put(1, 1, "n ");
     // The erase in the blanks' colours; Normal is those swapped.
-    EXPECT_EQ(frame(), "\x1b[30;47m\x1b[2J\x1b[H\x1b[7mn ");
+    // The erase leaves the cursor at (2, 1).
+    EXPECT_EQ(frame(), "\x1b[30;47m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[7mn ");
     // The same picture drawn again after a clear still erases once: the old
     // picture's cells may have left traces the erase removes.
     screen.setAttribute(Reverse);
     screen.clearScreen();
     put(1, 1, "n ");
-    EXPECT_EQ(frame(), "\x1b[27m\x1b[2J\r\x1b[7mn ") << "the erase never in reverse video";
+    EXPECT_EQ(frame(), "\x1b[27m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[7mn ")
+        << "the erase never in reverse video";
 }
 TEST_F(RendererTest, UnchangedFrameSendsNothing) {
     EXPECT_EQ(frame(), "");
@@ -111,7 +113,7 @@ TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
     put(3, 3, "ab");
     put(3, 6, "c");  // one unchanged blank between: resent rather than moved over
     put(3, 20, "d");
-    EXPECT_EQ(frame(), "\x1b[3;3Hab c\x1b[20Gd");
+    EXPECT_EQ(frame(), "\n  ab c\x1b[20Gd") << "from (2, 1), where the erase left the cursor";
 
     // Reverse video over the colours already set, and CR LF to the next row.
     put(7, 5, "RR", Reverse);
@@ -124,7 +126,7 @@ TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
 
 TEST_F(RendererTest, HiddenShowsABlankNeverTheGlyph) {
     put(4, 4, "┐", Reverse);
-    ASSERT_EQ(frame(), "\x1b[4;4H\x1b[7m\xe2\x94\x90");
+    ASSERT_EQ(frame(), "\n\n   \x1b[7m\xe2\x94\x90");  // from (2, 1), where the erase left it
     // The line's edge may lie on the blanks beside it: they are written too.
     put(4, 4, "┐", Hidden);
     EXPECT_EQ(frame(), "\b\b\x1b[27m   ");
@@ -227,7 +229,7 @@ TEST_F(RendererTest, NewPictureWritesNoCellBesideAFormerLine) {
     frame();
     screen.clearScreen();
     put(6, 10, "y");
-    EXPECT_EQ(frame(), "\x1b[2J\by");
+    EXPECT_EQ(frame(), "\x1b[H\x1b[K\n\x1b[J\x1b[6;10Hy");
 }
 
 // From the cell after an "x" to a "y": the shortest move of the terminal's
@@ -269,7 +271,7 @@ TEST_F(RendererTest, EveryMoveIsTheShortestOfTheTerminalsSet) {
 TEST_F(RendererTest, AfterTheLastColumnTheNextMoveStartsWithACarriageReturn) {
     put(2, 80, "x");
     put(3, 1, "y");
-    EXPECT_EQ(frame(), "\x1b[2;80Hx\r\ny");
+    EXPECT_EQ(frame(), "\x1b[80Gx\r\ny");
 }
 
 // Equal cells: the glyph, then the rest again or REP, whichever is shorter;
@@ -327,7 +329,7 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
     EXPECT_NE(frame({79, 25}).find("have 79x25"), std::string::npos);
 
     const std::string back = frame({100, 40});
-    EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "full repaint";
+    EXPECT_EQ(back.rfind("\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H", 0), 0u) << "full repaint";
     EXPECT_NE(back.find("keep"), std::string::npos);
     EXPECT_EQ(frame({100, 40}), "");
 }
@@ -389,7 +391,8 @@ std::vector<TextLine> textLines(std::string_view bytes) {
                     EXPECT_TRUE(known);
                     cursor = ScreenPosition{n, p.column};
                     break;
-                case 'J':  // an erase and colours move nothing
+                case 'J':  // erases and colours move nothing
+                case 'K':
                 case 'm':
                     break;
                 case 'l':  // nor does showing or hiding the cursor
@@ -470,16 +473,38 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 }
 
 TEST_F(RendererTest, HandBackTouchesTheCursorShapeOnlyOnceItWasSet) {
-    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()),
+              "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[?25h");
     screen.setPosition(1, 1, true);
     frame();
-    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()),
+              "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[0 q\x1b[?25h");
     // Handed back: the next frame repaints everything and sets the shape again.
     renderer.handedBack();
-    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()), "\x1b[0m\x1b[H\x1b[2J\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()),
+              "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[?25h");
     const std::string again = frame();
-    EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[2J", 0), 0u);
+    EXPECT_EQ(again.rfind("\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J", 0), 0u);
     EXPECT_NE(again.find("\x1b[3 q\x1b[?25h"), std::string::npos) << again;
+}
+
+// Where the shape the cursor had cannot be given back, the cursor is shown
+// in it: no underline, and nothing to undo.  Once it may change, the next
+// frame sets the underline.
+TEST_F(RendererTest, TheCursorKeepsItsShapeUntilItMayChange) {
+    renderer.handedBack();
+    renderer.setMayShapeCursor(false);
+    screen.setPosition(1, 1, true);
+    EXPECT_EQ(frame(), "\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[?25h");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()),
+              "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[?25h");
+    put(5, 5, "x");
+    screen.setPosition(1, 1, true);
+    EXPECT_EQ(frame(), "\x1b[5;5Hx\x1b[H");
+    renderer.setMayShapeCursor(true);
+    EXPECT_EQ(frame(), "\x1b[3 q");
+    EXPECT_EQ(handBackSequence(renderer.cursorShapeSet()),
+              "\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[0 q\x1b[?25h");
 }
 
 }  // namespace

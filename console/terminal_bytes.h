@@ -51,7 +51,18 @@ inline constexpr int ReverseOff = 27;
 inline constexpr int ResetAll = 0;
 inline constexpr std::string_view ResetGraphics = "\x1b[0m";  // the terminal's own colours
 inline constexpr std::string_view CursorHome = "\x1b[H";      // row 1, column 1
-inline constexpr std::string_view EraseDisplay = "\x1b[2J";   // every cell blank
+inline constexpr std::string_view EraseRow = "\x1b[K";        // from the cursor to the row's end
+inline constexpr std::string_view EraseBelow = "\x1b[J";      // from the cursor to the end
+inline constexpr std::string_view NextRow = "\n";             // a line feed (output processing off)
+// Every cell blank: row 1, then from (2, 1) to the end, where the cursor is
+// left.  Some terminals keep a copy of the screen in their scrollback when
+// the whole display is erased (CSI 2 J), and tmux also when it is erased
+// from (1, 1) to the end; erased in two parts, it leaves no copy anywhere.
+inline constexpr std::string_view EraseDisplay =
+    Joined<CursorHome, EraseRow, NextRow, EraseBelow>::Value;
+// The screen as the program finds it, erased whole: where a terminal keeps
+// what such an erase removes, the user's screen goes to its scrollback.
+inline constexpr std::string_view EraseScreenAsFound = "\x1b[2J";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";  // blinking underline
@@ -63,13 +74,16 @@ inline constexpr char Bell = '\a';
 // Cleared in the terminal's own colours, the cursor at (1, 1); and the
 // terminal handed back: cleared, the cursor visible, in its own shape again
 // when the underline was set.
-inline constexpr std::string_view Clear = Joined<ResetGraphics, CursorHome, EraseDisplay>::Value;
+inline constexpr std::string_view Clear = Joined<ResetGraphics, EraseDisplay, CursorHome>::Value;
 inline constexpr std::string_view HandBack = Joined<Clear, ShowCursor>::Value;
 inline constexpr std::string_view HandBackWithShape =
     Joined<Clear, DefaultCursor, ShowCursor>::Value;
 // Asks for the cursor style (DECRQSS for DECSCUSR); the answer is a device
 // control string that the key decoder hands out.
 inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
+// Asks for the primary device attributes, which every terminal answers, after
+// any answer to what was asked before it.
+inline constexpr std::string_view RequestDeviceAttributes = "\x1b[c";
 inline constexpr std::string_view CursorStyle = " q";  // CSI style SP q
 inline constexpr char WindowOperation = 't';           // CSI 8 ; rows ; columns t resizes
 inline constexpr int ResizeInCells = 8;

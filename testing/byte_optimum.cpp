@@ -557,9 +557,10 @@ std::vector<ByteOptimum::Start> ByteOptimum::starts(bool newPicture, const Showi
             std::vector<End> erased;
             erased.reserve(before.size());
             for (const End& start : before) {
-                erased.push_back({start.row, start.column, p,
-                                  start.bytes + penChange(changes, pens_.size(), start.pen, p) +
-                                      4});  // ESC [ 2 J
+                // ESC [ H ESC [ K LF ESC [ J: row 1 erased, then the rest from
+                // (2, 1), where the cursor stays.
+                erased.push_back(
+                    {2, 1, p, start.bytes + penChange(changes, pens_.size(), start.pen, p) + 10});
             }
             const Cell blank{' ',
                              {static_cast<std::uint8_t>(pen.foreground),

@@ -1,8 +1,10 @@
 // The libvterm wrapper: cells with their colours, cursor state from the
-// emulator's terminal properties, and a bell count.
+// emulator's terminal properties, a bell count, and the emulator's answers.
 #include "emulated_terminal.h"
 
 #include <vterm.h>
+
+#include <utility>
 
 namespace cascadix::testing {
 namespace {
@@ -20,6 +22,10 @@ int settermprop(VTermProp prop, VTermValue* value, void* user) {
 int bell(void* user) {
     static_cast<EmulatedTerminal*>(user)->onBell();
     return 1;
+}
+
+void answer(const char* bytes, size_t length, void* user) {
+    static_cast<EmulatedTerminal*>(user)->onAnswer({bytes, length});
 }
 
 // Every other member empty, those a newer libvterm adds (sb_clear) too.
@@ -71,6 +77,7 @@ EmulatedTerminal::EmulatedTerminal(int rows, int columns)
       columns_(columns) {
     vterm_set_utf8(vterm_, 1);
     vterm_screen_set_callbacks(screen_, &KCallbacks, this);
+    vterm_output_set_callback(vterm_, answer, this);
     vterm_screen_reset(screen_, 1);
 }
 
@@ -78,28 +85,62 @@ EmulatedTerminal::~EmulatedTerminal() {
     vterm_free(vterm_);
 }
 
+// libvterm may take a character whose UTF-8 bytes are cut between two writes
+// for a broken one (seen with reads of 4095 bytes): the bytes of a character
+// still incomplete at the end are held for the next write.
 void EmulatedTerminal::feed(std::string_view bytes) {
-    // Without back-colour erase, the erase runs with the pen reset, and the
-    // pen and the cursor are saved around it (DECSC, DECRC).
-    static constexpr std::string_view Erase = "\x1b[2J";
-    static constexpr std::string_view ErasePlain =
-        "\x1b"
-        "7\x1b[0m\x1b[2J\x1b"
-        "8";
+    // Without back-colour erase, an erase of the display runs with the pen
+    // reset, and the pen and the cursor are saved around it (DECSC, DECRC).
     std::string rewritten;
     if (!backColourErase_) {
-        for (std::size_t at = bytes.find(Erase); at != std::string_view::npos;
-             at = bytes.find(Erase)) {
-            rewritten.append(bytes.substr(0, at)).append(ErasePlain);
-            bytes.remove_prefix(at + Erase.size());
+        static constexpr std::string_view Erases[] = {"\x1b[2J", "\x1b[J"};
+        for (;;) {
+            std::size_t at = std::string_view::npos;
+            std::string_view erase;
+            for (const std::string_view e : Erases) {
+                const std::size_t found = bytes.find(e);
+                if (found < at) {
+                    at = found;
+                    erase = e;
+                }
+            }
+            if (at == std::string_view::npos) {
+                break;
+            }
+            rewritten.append(bytes.substr(0, at))
+                .append(
+                    "\x1b"
+                    "7\x1b[0m");
+            rewritten.append(erase).append(
+                "\x1b"
+                "8");
+            bytes.remove_prefix(at + erase.size());
         }
         rewritten.append(bytes);
         bytes = rewritten;
     }
-    if (!bytes.empty()) {
-        vterm_input_write(vterm_, bytes.data(), bytes.size());
+    held_.append(bytes);
+    std::size_t complete = held_.size();
+    for (std::size_t back = 1; back <= 3 && back <= held_.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(held_[held_.size() - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;  // a continuation byte: its lead byte is further back
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back) {
+            complete = held_.size() - back;
+        }
+        break;
+    }
+    if (complete > 0) {
+        vterm_input_write(vterm_, held_.data(), complete);
+        held_.erase(0, complete);
     }
     vterm_screen_flush_damage(screen_);
+}
+
+std::string EmulatedTerminal::takeAnswers() {
+    return std::exchange(answers_, {});
 }
 
 void EmulatedTerminal::resize(int rows, int columns) {

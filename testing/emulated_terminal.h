@@ -37,9 +37,12 @@ class EmulatedTerminal {
     EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
 
     void feed(std::string_view bytes);
+    // What the emulator answered to the questions among the bytes fed
+    // (device attributes, the cursor style), since the last call.
+    std::string takeAnswers();
     // libvterm erases in the pen's background (back-colour erase).  Off, an
-    // erase (ESC [ 2 J, whole within one feed) blanks in the default colours,
-    // as a terminal without it does.
+    // erase of the display (ESC [ 2 J or ESC [ J, whole within one feed)
+    // blanks in the default colours, as a terminal without it does.
     void setBackColourErase(bool on) { backColourErase_ = on; }
     void resize(int rows, int columns);
 
@@ -60,6 +63,7 @@ class EmulatedTerminal {
     // libvterm callbacks.
     void onProperty(int property, int value);
     void onBell() { ++bells_; }
+    void onAnswer(std::string_view bytes) { answers_ += bytes; }
 
   private:
     VTerm* vterm_;
@@ -69,6 +73,8 @@ class EmulatedTerminal {
     bool cursorVisible_ = true;
     CursorShape cursorShape_ = CursorShape::Block;
     int bells_ = 0;
+    std::string answers_;
+    std::string held_;  // the start of a character whose other bytes are still to come
     bool backColourErase_ = true;
 };
 

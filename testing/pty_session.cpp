@@ -1,7 +1,8 @@
 // The pseudo-terminal harness.  The child becomes a tiny job-control shell:
 // it owns the session, puts the program in its own foreground process group
 // (so that a stop signal really stops it) and reports every stop, continue
-// and exit through a pipe.
+// and exit through a pipe.  Asked to, it takes the terminal while the
+// program is stopped and gives it back on "fg", as a user's shell does.
 #include "pty_session.h"
 
 #include <fcntl.h>
@@ -63,12 +64,12 @@ ExitStatus fromWaitStatus(int status) {
 }
 
 // The child after fork: session leader on the terminal, then the shell.
-[[noreturn]] void runJobShell(int slave, int reportFd, int errorFd, char* const argv[],
-                              char* const envp[]) {
+[[noreturn]] void runJobShell(int slave, int reportFd, int errorFd, int commandFd,
+                              bool takesTerminal, char* const argv[], char* const envp[]) {
     resetSignals();
     // Only the parent may hold the master: closing it must hang the terminal up.
     for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != slave && fd != reportFd && fd != errorFd) {
+        if (fd != slave && fd != reportFd && fd != errorFd && fd != commandFd) {
             ::close(fd);
         }
     }
@@ -101,15 +102,29 @@ ExitStatus fromWaitStatus(int status) {
     report(reportFd, 'P', program);
     [[maybe_unused]] const ssize_t n = ::write(go[1], "g", 1);
     for (;;) {
-        int status = 0;
-        const pid_t r = ::waitpid(program, &status, WUNTRACED | WCONTINUED);
-        if (r < 0) {
-            if (errno == EINTR) {
-                continue;
+        // A command byte: 'f' brings the program to the foreground and continues it.
+        pollfd command{commandFd, POLLIN, 0};
+        if (::poll(&command, 1, 5) > 0) {
+            char c = 0;
+            if (::read(commandFd, &c, 1) != 1) {
+                commandFd = -1;  // the tests have gone: only the program is waited for
+            } else if (c == 'f') {
+                ::tcsetpgrp(slave, program);
+                ::kill(program, SIGCONT);
             }
+        }
+        int status = 0;
+        const pid_t r = ::waitpid(program, &status, WNOHANG | WUNTRACED | WCONTINUED);
+        if (r == 0 || (r < 0 && errno == EINTR)) {
+            continue;
+        }
+        if (r < 0) {
             ::_exit(122);
         }
         if (WIFSTOPPED(status)) {
+            if (takesTerminal) {
+                ::tcsetpgrp(slave, ::getpgrp());
+            }
             report(reportFd, 'S', WSTOPSIG(status));
         } else if (WIFCONTINUED(status)) {
             report(reportFd, 'C', 0);
@@ -150,7 +165,7 @@ std::string describe(const TerminalModes& m) {
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const SpawnOptions& options)
-    : screen_(options.rows, options.columns) {
+    : screen_(options.rows, options.columns), answers_(options.answers) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         throw failure("posix_openpt");
@@ -181,7 +196,9 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
 
     int reportPipe[2];
     int errorPipe[2];
-    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0) {
+    int commandPipe[2];
+    if (::pipe2(reportPipe, O_CLOEXEC) != 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0 ||
+        ::pipe2(commandPipe, O_CLOEXEC) != 0) {
         throw failure("pipe2");
     }
 
@@ -196,10 +213,13 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
         throw failure("fork");
     }
     if (shellPid_ == 0) {
-        runJobShell(slave_, reportPipe[1], errorPipe[1], argv.data(), envp.data());
+        runJobShell(slave_, reportPipe[1], errorPipe[1], commandPipe[0],
+                    options.shellTakesTerminalWhileStopped, argv.data(), envp.data());
     }
     ::close(reportPipe[1]);
     ::close(errorPipe[1]);
+    ::close(commandPipe[0]);
+    commands_ = commandPipe[1];
     reports_ = reportPipe[0];
     errorPipe_ = errorPipe[0];
 
@@ -223,7 +243,7 @@ PtySession::~PtySession() {
         while (::waitpid(shellPid_, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    for (int fd : {master_, slave_, reports_, errorPipe_}) {
+    for (int fd : {master_, slave_, reports_, errorPipe_, commands_}) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -256,6 +276,12 @@ void PtySession::resize(int rows, int columns) {
 void PtySession::signal(int sig) {
     if (::kill(programPid_, sig) != 0) {
         throw failure("kill");
+    }
+}
+
+void PtySession::foreground() {
+    if (::write(commands_, "f", 1) != 1) {
+        throw failure("write to the job shell");
     }
 }
 
@@ -307,6 +333,10 @@ void PtySession::pump(Timeout timeout) {
             bytesReceived_ += chunk.size();
             output_ += chunk;
             screen_.feed(chunk);
+            const std::string answers = screen_.takeAnswers();
+            if (answers_ && !answers.empty() && running()) {
+                send(answers);
+            }
         }
     }
     if (fds[1].revents != 0) {

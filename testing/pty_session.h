@@ -41,6 +41,13 @@ struct SpawnOptions {
     // Changes to the terminal's modes before the program starts; none by
     // default, so the program finds the kernel's default modes.
     std::function<void(termios&)> adjustModes;
+    // The shell takes the terminal while the program is stopped (a resize
+    // then signals the shell, not the program) until foreground().
+    bool shellTakesTerminalWhileStopped = false;
+    // The emulator answers what the program asks (device attributes, the
+    // cursor style), as a terminal would; off where the test plays the
+    // terminal's part in answering.
+    bool answers = true;
 };
 
 // The terminal modes a program must give back.
@@ -69,6 +76,8 @@ class PtySession {
     // TIOCSWINSZ on the terminal; the kernel sends the program SIGWINCH.
     void resize(int rows, int columns);
     void signal(int sig);
+    // The shell's "fg": the program gets the terminal back and continues.
+    void foreground();
     // Closing our end hangs the terminal up.
     void closeTerminal();
 
@@ -105,6 +114,7 @@ class PtySession {
     int slave_ = -1;      // our copy, to look at the modes
     int reports_ = -1;    // job state from the job-control shell
     int errorPipe_ = -1;  // the program's stderr
+    int commands_ = -1;   // to the job-control shell
     pid_t shellPid_ = -1;
     pid_t programPid_ = -1;
     TerminalModes before_{};
@@ -113,6 +123,7 @@ class PtySession {
     std::string errors_;
     int stops_ = 0;
     int continues_ = 0;
+    bool answers_ = true;
     std::optional<ExitStatus> exit_;
 };
 

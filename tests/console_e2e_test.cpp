@@ -292,7 +292,9 @@ TEST(ConsoleOnTerminal, SuspendGivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(d.session.screen().rowText(25).substr(0, 57), "┌─┐│└┘├┤┼█▄═║╔╗╚╝╟╢");
     EXPECT_EQ(d.shownKey(0), "99");
     EXPECT_TRUE(d.session.screen().cursorVisible());
-    EXPECT_EQ(d.session.screen().cursorShape(), CursorShape::Underline);
+    // The underline again once the terminal has answered the questions anew.
+    EXPECT_TRUE(d.session.waitFor(
+        [](const EmulatedTerminal& s) { return s.cursorShape() == CursorShape::Underline; }));
     EXPECT_NE(d.session.modes(), d.session.modesBefore()) << "raw mode again";
     ASSERT_TRUE(d.key("x", 2)) << "keys work after the resume";
 

@@ -90,7 +90,7 @@ void sendSlowly(PtySession& session, const std::vector<KeyBytes>& keys, Timeout 
 // The title screen first: keys typed before the program sets raw mode would
 // meet the terminal's line editing.
 struct MainScreen {
-    MainScreen() : session(CASCADIX_PROGRAM) {
+    explicit MainScreen(const SpawnOptions& options = {}) : session(CASCADIX_PROGRAM, {}, options) {
         ready = showsModel(session, model);
         if (!ready) {
             return;
@@ -278,7 +278,9 @@ TEST(Hardening, ABeepStillDueAtTheEndSoundsBeforeTheHandBack) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->shellStatus(), 0);
     EXPECT_EQ(m.session.screen().bells(), bells + 1);
-    EXPECT_EQ(m.session.output().substr(before), "\a\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h");
+    // The cursor back in the style the terminal reported: a blinking block.
+    EXPECT_EQ(m.session.output().substr(before),
+              "\a\x1b[0m\x1b[H\x1b[K\n\x1b[J\x1b[H\x1b[1 q\x1b[?25h");
     EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
 }
 
@@ -342,14 +344,22 @@ TEST(Hardening, SignalsDuringBlockedOutputAreNotLost) {
         m.session.send(Space.sent);
         EXPECT_TRUE(showsOneOf(thenSpace)) << "no Space taken after them";
     }
-    {
+    for (const bool resizedFirst : {false, true}) {
         // SIGTERM while nobody reads: the program ends without waiting for
         // the reader; what it could not write of the hand-back is dropped,
-        // the modes are restored all the same.
+        // the modes are restored all the same.  A resize first cuts the
+        // stalled write short, so that SIGTERM meets the next one, which
+        // finds the terminal full and has written nothing.
+        SCOPED_TRACE(resizedFirst ? "resized first" : "SIGTERM alone");
         MainScreen m;
         ASSERT_TRUE(m.ready);
         sendSlowly(m.session, keyMix(300, 17), 300ms);
         ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "blocked in write()";
+        if (resizedFirst) {
+            m.session.resize(30, 90);
+            std::this_thread::sleep_for(100ms);
+            ASSERT_EQ(currentSyscall(m.session.pid()).substr(0, 2), "1 ") << "in write() again";
+        }
         m.session.signal(SIGTERM);
         std::this_thread::sleep_for(2s);
         const std::string syscall = currentSyscall(m.session.pid());
@@ -434,6 +444,78 @@ TEST(Hardening, SuspendAndResumeOnTheMainScreen) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->shellStatus(), 143);
     EXPECT_TRUE(handedBack(m.session, m.session.modesBefore()));
+}
+
+// A shell takes the terminal while its job is stopped, so the window's
+// resizes meanwhile signal the shell, not the program: on "fg" the program
+// reads the size itself and shows what fits it before it takes a key.  A
+// key typed while it was stopped is dropped: by a suspend, which gave the
+// terminal back, at once; after a stop from outside, at the notice.
+TEST(Hardening, AResumeShowsTheSizeTheWindowTookWhileStopped) {
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(stop == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+        SpawnOptions options;
+        options.shellTakesTerminalWhileStopped = true;
+        MainScreen m(options);
+        ASSERT_TRUE(m.ready);
+        m.session.signal(stop);
+        ASSERT_TRUE(m.session.waitStopped());
+        m.session.resize(10, 40);
+        m.session.send(Space.sent);
+        m.session.pump(50ms);
+        m.session.foreground();
+        ASSERT_TRUE(m.session.waitContinued());
+        EXPECT_TRUE(m.session.waitForText(6, "need 80x25, have 40x10"))
+            << m.session.screen().rowText(6);
+        m.session.pump(100ms);
+        m.session.resize(25, 80);
+        EXPECT_TRUE(showsModel(m.session, m.model)) << "the screen again, without the key";
+    }
+}
+
+// A resize and a resume each repaint once (a suspend erases the screen once
+// more, in the hand-back); then the program is quiet until the next key or
+// signal.
+TEST(Hardening, AfterAResizeOrAResumeTheProgramFallsQuiet) {
+    const struct {
+        const char* name;
+        std::size_t erases;
+        int stop;  // 0: a resize
+    } cases[] = {
+        {"resize", 1, 0},
+        {"suspend and resume", 2, SIGTSTP},
+        {"stopped from outside, continued", 1, SIGSTOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainScreen m;
+        ASSERT_TRUE(m.ready);
+        const std::size_t before = m.session.output().size();
+        if (c.stop == 0) {
+            m.session.resize(30, 90);
+        } else {
+            m.session.signal(c.stop);
+            ASSERT_TRUE(m.session.waitStopped());
+            m.session.signal(SIGCONT);
+            ASSERT_TRUE(m.session.waitContinued());
+        }
+        EXPECT_TRUE(showsModel(m.session, m.model));
+        m.session.pump(300ms);
+        const std::string repaint = m.session.output().substr(before);
+        std::size_t erases = 0;
+        for (std::size_t at = repaint.find("\x1b[2J"); at != std::string::npos;
+             at = repaint.find("\x1b[2J", at + 1)) {
+            ++erases;
+        }
+        EXPECT_EQ(erases, c.erases) << "screens erased";
+        const std::size_t settled = m.session.bytesReceived();
+        const ProcessStats idleFrom = readProcessStats(m.session.pid());
+        m.session.pump(500ms);
+        m.session.pump(10ms);
+        const ProcessStats idleTo = readProcessStats(m.session.pid());
+        EXPECT_EQ(m.session.bytesReceived(), settled) << "still writing";
+        EXPECT_LT(idleTo.runMilliseconds - idleFrom.runMilliseconds, 100.0) << "ms of CPU idle";
+    }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // or, after the program has left, for a blank screen whose cursor looks the
 // same in every shot.
 //
-//   screenshot_check screen GOLDEN IMAGE.ppm
+//   screenshot_check screen GOLDEN IMAGE.ppm [black]
 //   screenshot_check handed-back IMAGE.ppm...
+//
+// With "black", the screen's blank cells must be black whatever the window's
+// own background (the border, which is then not checked).
 //
 // The images are binary PPM (P6), the window's inside only; the cell size is
 // the window's size over 80x25, the border what is left over, shared evenly.
@@ -224,7 +227,7 @@ std::string where(int row, int column) {
     return "row " + std::to_string(row) + ", column " + std::to_string(column);
 }
 
-int checkScreen(const std::string& goldenPath, const std::string& imagePath) {
+int checkScreen(const std::string& goldenPath, const std::string& imagePath, bool blackCells) {
     const auto golden = readGolden(goldenPath);
     const auto image = readPpm(imagePath);
     if (!golden || !image) {
@@ -237,7 +240,7 @@ int checkScreen(const std::string& goldenPath, const std::string& imagePath) {
                   << " pixels is no window of 80x25 cells\n";
         return 2;
     }
-    const Pixel background = image->at(0, 0);  // the border
+    const Pixel background = blackCells ? Pixel{0, 0, 0} : image->at(0, 0);  // or the border
     auto attributeAt = [&](int r, int c) {
         return golden->attributes[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
     };
@@ -283,7 +286,7 @@ int checkScreen(const std::string& goldenPath, const std::string& imagePath) {
             }
         }
     }
-    if (const int stains = borderStains(*image, *grid, background); stains != 0) {
+    if (const int stains = blackCells ? 0 : borderStains(*image, *grid, background); stains != 0) {
         findings.add(std::to_string(stains) + " pixels of the border are not the background");
     }
     std::cout << imagePath << ": " << findings.count() << " cells wrong (" << reverse
@@ -332,12 +335,13 @@ int checkHandedBack(const std::vector<std::string>& imagePaths) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "screen") {
-        return checkScreen(args[1], args[2]);
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "black")) && args[0] == "screen") {
+        return checkScreen(args[1], args[2], args.size() == 4);
     }
     if (args.size() >= 2 && args[0] == "handed-back") {
         return checkHandedBack({args.begin() + 1, args.end()});
     }
-    std::cerr << "usage: screenshot_check screen GOLDEN IMAGE.ppm | handed-back IMAGE.ppm...\n";
+    std::cerr << "usage: screenshot_check screen GOLDEN IMAGE.ppm [black] | handed-back "
+                 "IMAGE.ppm...\n";
     return 2;
 }

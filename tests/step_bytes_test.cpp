@@ -160,8 +160,11 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
         largest = std::max(largest, frames[i].bytes.size());
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
-    EXPECT_EQ(frames[0].bytes.size(), 2759u) << "title";
-    EXPECT_EQ(frames[1].bytes.size(), 1733u) << "main screen built";
+    // With the erase of the whole display (4 bytes, the cursor left where it
+    // was) in place of the erase in two parts (10 bytes, the cursor left at
+    // (2, 1)): the same walk, 2759 for the title and 1733 for the build.
+    EXPECT_EQ(frames[0].bytes.size(), 2765u) << "title";
+    EXPECT_EQ(frames[1].bytes.size(), 1739u) << "main screen built";
     EXPECT_EQ(walk, 21844u) << "126 steps";
     EXPECT_EQ(largest, 423u) << "largest step: the count reset";
 }
@@ -200,15 +203,16 @@ TEST(StepBytes, OptimumAndRendererCountedByHand) {
         std::size_t total;       // the optimum after the frame
     };
     const Frame frames[] = {
-        // ESC[0;37;40m ESC[2J ESC[?25l: an erase, blank, cursor hidden.
-        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[2J\x1b[?25l", 20},
-        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 28},               // CUP, the cursor not known
-        {{5, 12}, Normal, "y", " y", 30},                        // the blank between again
-        {{5, 13}, Reverse, "z", "\x1b[7mz", 35},                 // reverse video over 37;40
-        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 47},  // LF CR, REP
-        {{7, 7}, Normal, "─", "\n─", 51},                        // LF, 3 UTF-8 bytes
+        // ESC[0;37;40m ESC[H ESC[K LF ESC[J ESC[?25l: row 1 erased, then the
+        // rest from (2, 1), blank, cursor hidden.
+        {{1, 1}, Normal, "", "\x1b[0;37;40m\x1b[H\x1b[K\n\x1b[J\x1b[?25l", 26},
+        {{5, 10}, Normal, "x", "\x1b[5;10Hx", 34},  // CUP, shorter than a move from (2, 1)
+        {{5, 12}, Normal, "y", " y", 36},           // the blank between again
+        {{5, 13}, Reverse, "z", "\x1b[7mz", 41},    // reverse video over 37;40
+        {{6, 1}, Normal, "aaaaaa", "\n\r\x1b[27ma\x1b[5b", 53},  // LF CR, REP
+        {{7, 7}, Normal, "─", "\n─", 57},                        // LF, 3 UTF-8 bytes
         // The line gives way: the blanks beside it are written too.
-        {{7, 7}, Normal, " ", "\b\b   ", 56},
+        {{7, 7}, Normal, " ", "\b\b   ", 62},
     };
     for (const Frame& frame : frames) {
         screen.setPosition(frame.at.row, frame.at.column, false);

@@ -75,6 +75,21 @@ class ProgramInTmux : public ::testing::Test {
         return firstDifference(session->screen(), model, {.cursorShape = false});
     }
 
+    // The lines of the pane's history, as tmux counts them.
+    std::string historySize() const {
+        const std::string command = std::string(TMUX_PROGRAM) + " -L " + socketName +
+                                    " display -p '#{history_size}' 2>/dev/null";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+                out += buffer;
+            }
+            ::pclose(pipe);
+        }
+        return out;
+    }
+
     std::string socketName;
     std::string configFile;
     std::unique_ptr<PtySession> session;
@@ -112,6 +127,19 @@ TEST_F(ProgramInTmux, EveryScreenOfAWalkIsExact) {
     ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "the title again";
     session->send(key::Esc.sent);
     EXPECT_TRUE(session->waitExit().has_value()) << "tmux ends with the program";
+}
+
+// tmux keeps a copy of the screen in the pane's history when the display is
+// erased whole or from (1, 1) to the end (its scroll-on-clear): after the
+// title, the main screen and the title again, the history holds nothing.
+TEST_F(ProgramInTmux, ThePaneKeepsNoCopyOfTheProgramsScreens) {
+    std::vector<PcKey> keys;
+    ASSERT_EQ(typeAndCompare("", keys), "") << "title";
+    keys.push_back(PcKey::ordinary('x'));
+    ASSERT_EQ(typeAndCompare("x", keys), "") << "main screen built";
+    keys.push_back(key::Esc.code);
+    ASSERT_EQ(typeAndCompare(key::Esc.sent, keys), "") << "back to the title";
+    EXPECT_EQ(historySize(), "0\n");
 }
 
 // A terminal of 24 rows: tmux's status line leaves the program 23, two short,

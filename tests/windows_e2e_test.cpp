@@ -222,13 +222,21 @@ TEST(WindowsProgram, AnExportInAConsoleShowsEveryGlyph) {
     expectRows(session, rows, "--screen 5 in a console");
 }
 
-// --help (also as "/?") and --version answer on pipes as on a terminal, and
+// --help (also as "/?"), --version and a bad argument are answered on pipes
+// as on a terminal, word for word as the Linux program answers them, and
 // an export redirected to a file or a pipe is the very bytes the Linux
 // program writes: no CR before each LF.  Without a console on standard input
 // or output the program says so and ends with status 2.
 TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
-    const std::string badArgument =
-        "cascadix: unexpected argument '-h'\n" + std::string(usageLine()) + "\n";
+    const auto onLinux = [](const char* argument) {
+        return runWithoutTerminal(CASCADIX_PROGRAM,
+                                  {.arguments = {argument}, .input = PlainInput::Null});
+    };
+    const std::string help = onLinux("--help").output;
+    const std::string badArgument = onLinux("-h").errors;
+    ASSERT_TRUE(help.starts_with("usage: cascadix")) << help;
+    ASSERT_TRUE(badArgument.starts_with("cascadix: unexpected argument '-h'\nusage: cascadix"))
+        << badArgument;
     const struct {
         std::vector<std::string> arguments;
         PlainInput input;
@@ -236,8 +244,8 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         std::string output;
         std::string errors;
     } cases[] = {
-        {{"--help"}, PlainInput::Null, 0, std::string(helpText()), ""},
-        {{"/?"}, PlainInput::Null, 0, std::string(helpText()), ""},
+        {{"--help"}, PlainInput::Null, 0, help, ""},
+        {{"/?"}, PlainInput::Null, 0, help, ""},
         {{"--screen", "37", "--format", "svg"},
          PlainInput::Null,
          0,

@@ -6,6 +6,7 @@
 #include "program_entry.h"
 #include "session.h"
 #include "terminal.h"
+#include "terminal_abilities.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         const bool insideTmux = environmentHas("TMUX");
         const bool konsole =
             environmentHas("KONSOLE_VERSION") || environmentHas("KONSOLE_DBUS_SESSION");
-        Terminal terminal(insideTmux, !konsole);
+        Terminal terminal(insideTmux, !konsole, terminalAbilities(std::getenv("TERM")));
         Session session;
         return terminal.run(session);
     });

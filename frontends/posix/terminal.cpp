@@ -34,6 +34,9 @@ constexpr std::array<int, 5> Fatal{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // How long handing the terminal back waits for a terminal that takes no
 // output (its reader has stopped) before it drops the bytes.
 constexpr int HandBackWaitMs = 500;
+// How long the way out waits for the terminal's answers still due; a
+// terminal answers within a round trip, even over a slow network.
+constexpr std::chrono::milliseconds AnswerWait{500};
 
 // State the hand-back steps may touch from a signal handler.  Only one
 // Terminal exists at a time.
@@ -225,10 +228,10 @@ std::optional<std::string_view> Terminal::unusableReason() {
     return std::nullopt;
 }
 
-Terminal::Terminal(bool insideTmux, bool mayAskToGrow) {
+Terminal::Terminal(bool insideTmux, bool mayAskToGrow, TerminalAbilities abilities) {
     renderer_.setInsideTmux(insideTmux);
-    // What an earlier terminal answered or was asked does not carry over.
-    gStyledHandBackLength = 0;
+    renderer_.setAbilities(abilities);
+    // What an earlier terminal was asked does not carry over.
     gSizeBackLength = 0;
     if (auto reason = unusableReason()) {
         throw std::system_error(ENOTTY, std::generic_category(), std::string(*reason));
@@ -281,24 +284,71 @@ void Terminal::takeModesAndScreen() {
     beforeModes_ = gHandBack.depth();
     gHandBack.push(restoreModes);
     renderer_.handedBack();
+    // The cursor keeps the user's shape until the terminal has reported it.
+    renderer_.setMayShapeCursor(false);
     gCursorShapeSet = 0;
+    gStyledHandBackLength = 0;
     gHandBack.push(giveScreenBack);
     askCursorStyle();
 }
 
-// The answer may never come (many terminals ignore the request); until it
-// does, the hand-back sets the terminal's default style, as it would without
-// asking.  Asked again on every resume: the shell may have changed the style.
+// Many terminals ignore the style request, and a few print its bytes as text.
+// The questions go out at the start of the first frame: the screen as found
+// is erased whole, and the questions are put at (1, 1), where the frame's
+// own erase removes any such text before it is seen.  The device attributes
+// answer comes after any style answer: once it is in, no style answer is
+// coming.  Asked again on every resume: the shell may have changed the style.
 void Terminal::askCursorStyle() {
-    writeRaw(sequence::RequestCursorStyle);
+    questions_ = sequence::EraseScreenAsFound;
+    questions_ += sequence::CursorHome;
+    questions_ += sequence::RequestCursorStyle;
+    questions_ += sequence::RequestDeviceAttributes;
 }
 
-void Terminal::takeAnswers(const std::vector<std::string>& deviceStrings) {
-    for (const std::string& answer : deviceStrings) {
-        if (const auto style = cursorStyleReport(answer)) {
+// A style reported while the questions are open can be given back: from
+// then on the display may show its own cursor shape.
+void Terminal::takeAnswers(const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) {
+        if (deviceAttributesReport(answer)) {
+            attributesDue_ = std::max(attributesDue_ - 1, 0);
+        } else if (const auto style = cursorStyleReport(answer); style && attributesDue_ > 0) {
             publish(gStyledHandBack, gStyledHandBackLength, handBackWithCursorStyle(*style));
+            renderer_.setMayShapeCursor(true);
         }
     }
+}
+
+// Answers that arrive once the program has let the terminal go would reach
+// the shell as typed text.  Those still due are read and dropped first, for
+// AnswerWait at most; keys typed meanwhile go with them.
+void Terminal::awaitDueAnswers() {
+    KeyDecoder decoder;
+    const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
+    while (attributesDue_ > 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        pollfd in{InputFd, POLLIN, 0};
+        const int ready = ::poll(&in, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0 || (in.revents & POLLIN) == 0) {
+            break;
+        }
+        const ssize_t n = ::read(InputFd, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        decoder.feed({buffer_.data(), static_cast<std::size_t>(n)});
+        takeAnswers(decoder.takeDeviceStrings());
+    }
+    attributesDue_ = 0;
 }
 
 // Many terminals open at 80x24; those that honour the request grow at once
@@ -338,6 +388,11 @@ void Terminal::repaintAll() {
 
 void Terminal::show(const TextScreen& screen, int beeps) {
     frame_.clear();
+    if (!questions_.empty()) {
+        frame_ = questions_;
+        questions_.clear();
+        ++attributesDue_;
+    }
     renderer_.render(screen, beeps, size_, frame_);
     writeAll(frame_);
     gCursorShapeSet = renderer_.cursorShapeSet() ? 1 : 0;
@@ -444,6 +499,7 @@ bool Terminal::handleSignals() {
 // The screen and the modes are handed back while the program is stopped, and
 // taken again when it continues.
 void Terminal::suspend() {
+    awaitDueAnswers();
     gHandBack.unwindTo(beforeModes_);
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;

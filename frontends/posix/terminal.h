@@ -16,6 +16,7 @@
 
 #include "renderer.h"
 #include "run_session.h"
+#include "terminal_bytes.h"
 #include "text_screen.h"
 
 namespace cascadix {
@@ -52,23 +53,30 @@ class Terminal {
     // `insideTmux`: the program runs in a tmux pane (the too-small notice
     // then names tmux's status line).  `mayAskToGrow`: a window one row
     // short may be asked to grow by it (not where the terminal would grow
-    // its text area without its window).  Throws std::system_error when the
+    // its text area without its window).  `abilities`: what the terminal
+    // can do beyond the usual sequences.  Throws std::system_error when the
     // terminal cannot be set up.
-    explicit Terminal(bool insideTmux = false, bool mayAskToGrow = true);
+    explicit Terminal(bool insideTmux = false, bool mayAskToGrow = true,
+                      TerminalAbilities abilities = {});
     // Hands the terminal back: colours reset, screen cleared, cursor visible
-    // at (1, 1) in the style the terminal reported at the start (its default
-    // style when it did not answer), the window size it had when the program
-    // made it a row taller, modes exactly as found, signal handlers as they were.
+    // at (1, 1) in the style it had (the one the terminal reported, where the
+    // program set its own; untouched where the terminal could not report it),
+    // the window size it had when the program made it a row taller, modes
+    // exactly as found, signal handlers as they were.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Runs `program` until it ends (status 0, pending beeps sounded) or the
-    // session does (a terminating signal, a hang-up, the end of input: their
-    // statuses above).
+    // Runs `program` until it ends (status 0, pending beeps sounded, the
+    // terminal's answers still due read) or the session does (a terminating
+    // signal, a hang-up, the end of input: their statuses above).
     template <TerminalProgram Program>
     int run(Program& program) {
-        return runSession(*this, program);
+        const int status = runSession(*this, program);
+        if (program.ended()) {
+            awaitDueAnswers();
+        }
+        return status;
     }
 
     // The display's part of the run (see runSession).  One write: the
@@ -103,10 +111,12 @@ class Terminal {
     void takeModesAndScreen();
     void readSize();
     void repaintAll();
-    // Asks for the cursor style without waiting for the answer, which comes
-    // among the keys; takeAnswers keeps it for the hand-back.
+    // Asks for the cursor style, and then for the device attributes, whose
+    // answer ends the wait for the style's; the answers come among the keys,
+    // and takeAnswers keeps the style for the hand-back.
     void askCursorStyle();
-    void takeAnswers(const std::vector<std::string>& deviceStrings);
+    void takeAnswers(const std::vector<std::string>& answers);
+    void awaitDueAnswers();
     // A window one row short of 25 is asked once to grow by that row.
     void askToGrow();
     void noteGrowth();
@@ -116,6 +126,10 @@ class Terminal {
     Renderer renderer_;
     std::chrono::steady_clock::time_point lastInputAt_{};
     std::string frame_;
+    // The questions the next write starts with.
+    std::string questions_;
+    // Answers to device attributes requests not yet received.
+    int attributesDue_ = 0;
     std::array<char, 4096> buffer_{};
     // Signals read from the self-pipe and not yet acted on.
     int terminatedBy_ = 0;

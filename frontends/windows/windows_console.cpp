@@ -1,7 +1,8 @@
 // The console session: setup steps each with their undo on the hand-back,
 // which every way out runs (normal end, exceptions, exit(), a crash, the
-// window closing, log-off and shutdown); drawing through the cell API; the
-// wait on the console input and on Ctrl+C relayed from the control handler.
+// window closing, log-off and shutdown); drawing through the cell API in a
+// screen buffer of the program's own; the wait on the console input and on
+// Ctrl+C relayed from the control handler.
 #include "windows_console.h"
 
 #include <algorithm>
@@ -27,12 +28,15 @@ constexpr DWORD KeyInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 // State the hand-back steps touch from the control handler's thread.  Only
 // one WindowsConsole exists at a time.
 HANDLE gInput = INVALID_HANDLE_VALUE;
-HANDLE gOutput = INVALID_HANDLE_VALUE;
+HANDLE gOutput = INVALID_HANDLE_VALUE;  // the screen buffer found active
+HANDLE gScreen = INVALID_HANDLE_VALUE;  // the program's own, while it runs
 DWORD gInputMode = 0;
-DWORD gOutputMode = 0;
 UINT gCodePage = 0;
 CONSOLE_CURSOR_INFO gCursor{};
 WORD gAttributes = 0;
+// The window title found, given back at the end.
+constexpr DWORD TitleCapacity = 1024;
+wchar_t gTitle[TitleCapacity] = {};
 LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 // Ctrl+C presses relayed by the control handler, and the event that wakes
 // the wait for them.
@@ -72,12 +76,19 @@ void restoreInputMode() noexcept {
     SetConsoleMode(gInput, gInputMode);
 }
 
-void restoreOutputMode() noexcept {
-    SetConsoleMode(gOutput, gOutputMode);
-}
-
 void restoreCodePage() noexcept {
     SetConsoleOutputCP(gCodePage);
+}
+
+void restoreTitle() noexcept {
+    SetConsoleTitleW(gTitle);
+}
+
+// The buffer found is shown again, as it was but for its blanked window.
+void giveBufferBack() noexcept {
+    SetConsoleActiveScreenBuffer(gOutput);
+    CloseHandle(gScreen);
+    gScreen = INVALID_HANDLE_VALUE;
 }
 
 void restoreExceptionFilter() noexcept {
@@ -129,17 +140,29 @@ bool isConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-// Alone on the console: Windows made the console for this program, as it
-// does when Explorer starts it, and closes the window when it ends.  Under
-// wine a program started from a terminal is alone on a console too, but the
-// console is that terminal, which stays open.
-bool aloneOnConsole() {
+// Alone on a console whose window is shown: Windows made the console for
+// this program, as it does when Explorer starts it, and closes the window
+// when it ends.  A console that shows no window (one drawn on a terminal, or
+// one started hidden) has no window to close and no one to read a message.
+bool aloneOnShownConsole() {
     DWORD processes[2] = {};
-    if (GetConsoleProcessList(processes, 2) != 1) {
-        return false;
-    }
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+    const HWND window = GetConsoleWindow();
+    return GetConsoleProcessList(processes, 2) == 1 && window != nullptr && IsWindowVisible(window);
+}
+
+// Makes `screen` exactly the size of `window`, the window at its top left:
+// there is nothing to scroll to.  The buffer is never smaller than its
+// window, so it grows first and shrinks last.
+void fitBufferToWindow(HANDLE screen, const SMALL_RECT& window) {
+    const COORD size{static_cast<SHORT>(window.Right - window.Left + 1),
+                     static_cast<SHORT>(window.Bottom - window.Top + 1)};
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen, &info);
+    SetConsoleScreenBufferSize(screen,
+                               {std::max(info.dwSize.X, size.X), std::max(info.dwSize.Y, size.Y)});
+    const SMALL_RECT topLeft{0, 0, static_cast<SHORT>(size.X - 1), static_cast<SHORT>(size.Y - 1)};
+    SetConsoleWindowInfo(screen, TRUE, &topLeft);
+    SetConsoleScreenBufferSize(screen, size);
 }
 
 }  // namespace
@@ -165,7 +188,7 @@ WindowsConsole::WindowsConsole()
     }
     gInput = input_;
     gOutput = output_;
-    ownsWindow_ = aloneOnConsole();
+    ownsWindow_ = aloneOnShownConsole();
     try {
         if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
             throw lastError("CreateEvent");
@@ -186,14 +209,8 @@ WindowsConsole::WindowsConsole()
             throw lastError("SetConsoleMode");
         }
         gHandBack.push(restoreInputMode);
-        // Processed output for the bell; nothing else is written as text.
-        if (!GetConsoleMode(output_, &gOutputMode)) {
-            throw lastError("GetConsoleMode");
-        }
-        if (!SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT)) {
-            throw lastError("SetConsoleMode");
-        }
-        gHandBack.push(restoreOutputMode);
+        // Keys typed while the program was starting are not meant for it.
+        FlushConsoleInputBuffer(input_);
         gCodePage = GetConsoleOutputCP();
         if (gCodePage != 0 && SetConsoleOutputCP(BoxDrawingCodePage)) {
             gHandBack.push(restoreCodePage);
@@ -205,6 +222,34 @@ WindowsConsole::WindowsConsole()
             throw lastError("GetConsoleCursorInfo");
         }
         gHandBack.push(giveScreenBack);
+
+        gTitle[0] = L'\0';
+        GetConsoleTitleW(gTitle, TitleCapacity);
+        if (SetConsoleTitleW(L"CASCADIX")) {
+            gHandBack.push(restoreTitle);
+        }
+
+        // The picture is drawn in a screen buffer of the window's size, so
+        // the user can neither scroll away from it nor into stale copies of
+        // it, and the buffer found keeps its lines.
+        gScreen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
+        if (gScreen == INVALID_HANDLE_VALUE) {
+            throw lastError("CreateConsoleScreenBuffer");
+        }
+        // Processed output for the bell; nothing else is written as text.
+        if (!SetConsoleMode(gScreen, ENABLE_PROCESSED_OUTPUT)) {
+            CloseHandle(gScreen);
+            throw lastError("SetConsoleMode");
+        }
+        fitBufferToWindow(gScreen, info.srWindow);
+        if (!SetConsoleActiveScreenBuffer(gScreen)) {
+            CloseHandle(gScreen);
+            throw lastError("SetConsoleActiveScreenBuffer");
+        }
+        gHandBack.push(giveBufferBack);
+        output_ = gScreen;
     } catch (const SessionOver&) {
         gHandBack.run();
         throw std::system_error(ERROR_INVALID_HANDLE, std::system_category(),
@@ -223,8 +268,18 @@ WindowsConsole::~WindowsConsole() {
     gHandBack.run();
 }
 
+// A window resized or scrolled over a larger buffer gets a buffer of its
+// size again, with the window at its top left.
 void WindowsConsole::readWindow() {
-    const SMALL_RECT window = bufferInfo(output_).srWindow;
+    CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo(output_);
+    const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+    const SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+    if (info.dwSize.X != columns || info.dwSize.Y != rows || info.srWindow.Left != 0 ||
+        info.srWindow.Top != 0) {
+        fitBufferToWindow(output_, info.srWindow);
+        info = bufferInfo(output_);
+    }
+    const SMALL_RECT window = info.srWindow;
     const COORD origin{window.Left, window.Top};
     const TerminalSize size{window.Right - window.Left + 1, window.Bottom - window.Top + 1};
     if (origin.X != origin_.X || origin.Y != origin_.Y || size != size_) {
@@ -385,9 +440,10 @@ void waitBeforeClosing() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     static constexpr wchar_t Message[] = L"CASCADIX has ended. Press any key to close this window.";
+    // Only a key pressed once the message shows closes the window.
+    FlushConsoleInputBuffer(input);
     DWORD written = 0;
     WriteConsoleW(output, Message, static_cast<DWORD>(std::size(Message) - 1), &written, nullptr);
-    FlushConsoleInputBuffer(input);
     for (;;) {
         INPUT_RECORD record{};
         DWORD read = 0;

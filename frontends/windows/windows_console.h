@@ -1,7 +1,8 @@
-// The Windows console front end: console modes, code page, cursor and colours
-// taken over and handed back through the hand-back stack, frames drawn as
-// cells with WriteConsoleOutputW, keys read with ReadConsoleInputW and pushed
-// into the session whole, and the wait that uses no CPU.
+// The Windows console front end: console modes, code page, title, cursor and
+// colours taken over and handed back through the hand-back stack, frames
+// drawn as cells with WriteConsoleOutputW in a screen buffer of its own,
+// keys read with ReadConsoleInputW and pushed into the session whole, and
+// the wait that uses no CPU.
 #pragma once
 
 #include <windows.h>
@@ -44,12 +45,14 @@ class WindowsConsole {
     static std::optional<std::string_view> unusableReason();
 
     // Takes the console over, each step pushing its undo onto the hand-back:
-    // the control handler, the input and output modes, the output code page,
-    // the screen (colours, cursor).  Throws std::system_error when it cannot.
+    // the control handler, the input mode (keys typed before are dropped),
+    // the output code page, the screen (colours, cursor), the window title,
+    // and a screen buffer of the window's size to draw in.  Throws
+    // std::system_error when it cannot.
     WindowsConsole();
-    // Hands the console back: modes and code page as found, the visible
-    // window cleared in the colours found, the cursor visible at its top left
-    // in the shape found.
+    // Hands the console back: the buffer found shown again, modes, code page
+    // and title as found, its visible window cleared in the colours found,
+    // the cursor visible at its top left in the shape found.
     ~WindowsConsole();
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;

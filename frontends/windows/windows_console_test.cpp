@@ -1,5 +1,7 @@
-// The console front end on a real console: the cells and colours it draws,
-// the keys it reads, Ctrl+C as a key, and the console handed back exactly as
+// The console front end on a real console: the cells and colours it draws in
+// a screen buffer of its own, the keys it reads (and those typed before it
+// started, which it drops, and those at the notice), Ctrl+C as a key, the
+// cells beside a glyph painted again, and the console handed back exactly as
 // it was found.
 #include "windows_console.h"
 
@@ -12,37 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "cp437.h"
+#include "console_reading.h"
 #include "screen_dump.h"
 
 namespace cascadix {
 namespace {
 
-// The user at the console, on a thread of its own through the Windows API:
-// the program is built with the win32 thread model, which has no std::thread.
-class UserThread {
-  public:
-    explicit UserThread(std::function<void()> body)
-        : body_(std::move(body)), handle_(CreateThread(nullptr, 0, &start, this, 0, nullptr)) {}
-    ~UserThread() { join(); }
-    UserThread(const UserThread&) = delete;
-    UserThread& operator=(const UserThread&) = delete;
-    void join() {
-        if (handle_ != nullptr) {
-            WaitForSingleObject(handle_, INFINITE);
-            CloseHandle(handle_);
-            handle_ = nullptr;
-        }
-    }
-
-  private:
-    static DWORD WINAPI start(void* self) {
-        static_cast<UserThread*>(self)->body_();
-        return 0;
-    }
-    std::function<void()> body_;
-    HANDLE handle_;
-};
+using namespace console_reading;
 
 // What the program must hand back.
 struct ConsoleState {
@@ -52,6 +30,7 @@ struct ConsoleState {
     DWORD cursorSize = 0;
     BOOL cursorVisible = FALSE;
     WORD attributes = 0;
+    std::wstring title;
     bool operator==(const ConsoleState&) const = default;
 };
 
@@ -67,22 +46,15 @@ ConsoleState stateOf(HANDLE in, HANDLE out) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(out, &info);
     s.attributes = info.wAttributes;
+    wchar_t title[256] = {};
+    GetConsoleTitleW(title, 256);
+    s.title = title;
     return s;
-}
-
-INPUT_RECORD key(WORD virtualKey, wchar_t typed, BOOL down = TRUE) {
-    INPUT_RECORD r{};
-    r.EventType = KEY_EVENT;
-    r.Event.KeyEvent.bKeyDown = down;
-    r.Event.KeyEvent.wRepeatCount = 1;
-    r.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    r.Event.KeyEvent.uChar.UnicodeChar = typed;
-    return r;
 }
 
 // The test's console, with standard input and output on it, found in
 // a state unlike the program's: line input with echo, quick edit, code page
-// 850, a half-height cursor, yellow on blue.
+// 850, a half-height cursor, yellow on blue, a title of its own.
 class OnConsole : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,6 +74,7 @@ class OnConsole : public ::testing::Test {
         const CONSOLE_CURSOR_INFO cursor{50, TRUE};
         SetConsoleCursorInfo(out_, &cursor);
         SetConsoleTextAttribute(out_, FOREGROUND_RED | FOREGROUND_GREEN | BACKGROUND_BLUE);
+        SetConsoleTitleW(L"Command Prompt");
         CONSOLE_SCREEN_BUFFER_INFO info{};
         GetConsoleScreenBufferInfo(out_, &info);
         const COORD size{TextScreen::Columns, TextScreen::Rows};
@@ -117,49 +90,20 @@ class OnConsole : public ::testing::Test {
     }
 
     void type(const std::vector<INPUT_RECORD>& records) {
-        DWORD written = 0;
-        ASSERT_TRUE(
-            WriteConsoleInputW(in_, records.data(), static_cast<DWORD>(records.size()), &written));
-        ASSERT_EQ(written, records.size());
+        ASSERT_TRUE(console_reading::type(in_, records));
     }
 
-    // The 80x25 cells at the window's top left, as a screen model.
-    TextScreen shown() {
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        GetConsoleScreenBufferInfo(out_, &info);
-        std::vector<CHAR_INFO> cells(TextScreen::CellCount);
-        SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
-                          static_cast<SHORT>(info.srWindow.Left + TextScreen::Columns - 1),
-                          static_cast<SHORT>(info.srWindow.Top + TextScreen::Rows - 1)};
-        ReadConsoleOutputW(out_, cells.data(), {TextScreen::Columns, TextScreen::Rows}, {0, 0},
-                           &region);
-        TextScreen screen;
-        for (int r = 1; r <= TextScreen::Rows; ++r) {
-            for (int c = 1; c <= TextScreen::Columns; ++c) {
-                const CHAR_INFO& cell = cells[TextScreen::cellIndex(r, c)];
-                const auto code = cp437Code(static_cast<char32_t>(cell.Char.UnicodeChar));
-                const std::uint8_t character = code.value_or('?');
-                screen.setPosition(r, c, false);
-                screen.setAttribute(cell.Attributes & 0x0F, (cell.Attributes >> 4) & 0x0F);
-                screen.writeText(std::span<const std::uint8_t>(&character, 1));
-            }
-        }
-        CONSOLE_CURSOR_INFO cursor{};
-        GetConsoleCursorInfo(out_, &cursor);
-        screen.setAttribute(Normal);
-        screen.setPosition(info.dwCursorPosition.Y - info.srWindow.Top + 1,
-                           info.dwCursorPosition.X - info.srWindow.Left + 1, cursor.bVisible);
-        return screen;
-    }
+    static TextScreen shown() { return console_reading::shownWindow(); }
 
-    // Polls `ready` for up to five seconds, for a program running on
-    // another thread.
-    template <class Ready>
-    static bool waitUntil(const Ready& ready) {
-        for (int i = 0; i < 500 && !ready(); ++i) {
-            Sleep(10);
-        }
-        return ready();
+    // The window over the buffer shown set to `window`, the buffer grown
+    // first when it is too small for it.
+    static void resizeShownWindow(const SMALL_RECT& window) {
+        const ActiveBuffer screen;
+        const COORD size = screen.info().dwSize;
+        SetConsoleScreenBufferSize(
+            screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
+                              std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
+        SetConsoleWindowInfo(screen.handle(), TRUE, &window);
     }
 
     // The event a console sends when its window changes size.
@@ -180,9 +124,23 @@ TEST_F(OnConsole, TakesTheConsoleOverAndHandsItBackAsFound) {
             0u);
         EXPECT_NE(taken.inputMode & ENABLE_WINDOW_INPUT, 0u);
         EXPECT_EQ(taken.codePage, 437u);
+        EXPECT_EQ(taken.title, L"CASCADIX");
         EXPECT_FALSE(console.ownsWindow());
     }
     EXPECT_EQ(stateOf(in_, out_), found_);
+}
+
+// Keys typed while the program was starting (as "cascadix", Enter, Space,
+// q typed ahead at a prompt) are dropped: they would have gone on to the
+// counter and beeped there.
+TEST_F(OnConsole, DropsTheKeysTypedBeforeItStarted) {
+    type({key(VK_SPACE, L' '), key('Q', L'q')});
+    WindowsConsole console;
+    type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    EXPECT_EQ(session.screen().beepCount(), 0);
+    FlushConsoleInputBuffer(in_);
 }
 
 // Keys typed into the console's input: Space, a key release, Esc back to the
@@ -190,16 +148,15 @@ TEST_F(OnConsole, TakesTheConsoleOverAndHandsItBackAsFound) {
 // window's top left exactly as the golden screen; after the hand-back the
 // window is blank in the colours found and the cursor at its top left.
 TEST_F(OnConsole, DrawsTheScreensOfTheKeysTypedAndLeavesABlankWindow) {
-    type({key(VK_SPACE, L' '), key(VK_SPACE, L' ', FALSE), key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
     {
         WindowsConsole console;
+        type({key(VK_SPACE, L' '), key(VK_SPACE, L' ', FALSE), key(VK_ESCAPE, 0),
+              key(VK_ESCAPE, 0)});
         Session session;
         EXPECT_EQ(console.run(session), 0);
         EXPECT_TRUE(session.ended());
         EXPECT_EQ(session.screen().beepCount(), 0);
-        const auto title = screen_dump::readGoldenScreen("title_screen.txt");
-        ASSERT_TRUE(title.has_value());
-        EXPECT_EQ(screen_dump::describeDifferences(screen_dump::dumpScreen(*title),
+        EXPECT_EQ(screen_dump::describeDifferences(goldenAsShown("title_screen.txt"),
                                                    screen_dump::dumpScreen(shown())),
                   "");
     }
@@ -236,30 +193,29 @@ std::string textAt(const TextScreen& screen, int row, int first, int last) {
 }
 
 // The window shrinks below 80x25 and grows back while the program waits,
-// each time with the buffer size event a console sends: the notice, then the
-// whole picture again.  The window is changed from a thread of the test's
-// own while the program runs.
+// each time with the buffer size event a console sends: the notice, in a
+// buffer cut down to the window's new size, then the whole picture again.
+// The window is changed from a thread of the test's own while the program
+// runs.
 TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
-    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
-    ASSERT_TRUE(title.has_value());
-    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const std::string titleDump = goldenAsShown("title_screen.txt");
 
     WindowsConsole console;
     bool titleFirst = false;
     bool notice = false;
+    COORD noticeBuffer{};
     bool titleAgain = false;
     UserThread user([&] {
         titleFirst = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
-        const SMALL_RECT small{0, 0, 59, 19};
-        SetConsoleWindowInfo(out_, TRUE, &small);
+        resizeShownWindow({0, 0, 59, 19});
         type({resized});
         notice = waitUntil([&] {
             const TextScreen now = shown();
             return textAt(now, 10, 22, 39) == "Terminal too small" &&
                    textAt(now, 11, 20, 41) == "need 80x25, have 60x20";
         });
-        const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
-        SetConsoleWindowInfo(out_, TRUE, &whole);
+        noticeBuffer = ActiveBuffer().info().dwSize;
+        resizeShownWindow({0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1});
         type({resized});
         titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
         type({key(VK_ESCAPE, 0)});
@@ -269,7 +225,86 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
     user.join();
     EXPECT_TRUE(titleFirst);
     EXPECT_TRUE(notice);
+    EXPECT_EQ(noticeBuffer.X, 60);
+    EXPECT_EQ(noticeBuffer.Y, 20);
     EXPECT_TRUE(titleAgain);
+}
+
+// The normal layout on Windows: a buffer of many lines, its window scrolled
+// down after the output of earlier commands.  The program draws in the
+// window the user sees; when it ends, that window is blank with the cursor at
+// its top left, and the lines above it are as they were.
+TEST_F(OnConsole, DrawsInAWindowScrolledDownATallerBufferAndKeepsTheLinesAbove) {
+    constexpr SHORT BufferRows = 300;
+    constexpr SHORT Top = 200;
+    ASSERT_TRUE(SetConsoleScreenBufferSize(out_, {TextScreen::Columns, BufferRows}));
+    const auto line = [](int row) { return L"line " + std::to_wstring(row); };
+    for (SHORT row = 0; row < BufferRows; ++row) {
+        DWORD written = 0;
+        WriteConsoleOutputCharacterW(out_, line(row).c_str(), static_cast<DWORD>(line(row).size()),
+                                     {0, row}, &written);
+    }
+    const SMALL_RECT window{0, Top, TextScreen::Columns - 1, Top + TextScreen::Rows - 1};
+    ASSERT_TRUE(SetConsoleWindowInfo(out_, TRUE, &window));
+
+    const std::string titleDump = goldenAsShown("title_screen.txt");
+    {
+        WindowsConsole console;
+        bool title = false;
+        UserThread user([&] {
+            title = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
+            type({key(VK_ESCAPE, 0)});
+        });
+        Session session;
+        EXPECT_EQ(console.run(session), 0);
+        user.join();
+        EXPECT_TRUE(title);
+    }
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(out_, &info);
+    EXPECT_EQ(info.srWindow.Top, Top);
+    EXPECT_EQ(info.dwSize.Y, BufferRows);
+    EXPECT_EQ(info.dwCursorPosition.X, 0);
+    EXPECT_EQ(info.dwCursorPosition.Y, Top);
+    for (SHORT row = 0; row < BufferRows; ++row) {
+        const std::wstring expected = row >= Top && row < Top + TextScreen::Rows ? L"" : line(row);
+        ASSERT_EQ(rowText(out_, row), expected) << "row " << row;
+    }
+}
+
+// While the program runs, the console shows a buffer of exactly the
+// window's size (nothing to scroll to), with processed output only (the
+// bell, and no escape sequences, no wrapping), under the title "CASCADIX";
+// a beep leaves no glyph on the screen.
+TEST_F(OnConsole, WhileItRunsTheConsoleShowsThePictureAlone) {
+    const std::string step1 = goldenAsShown("main_screen_step1.txt");
+    WindowsConsole console;
+    CONSOLE_SCREEN_BUFFER_INFO running{};
+    DWORD mode = 0;
+    std::wstring title;
+    bool beepedAndStepped = false;
+    std::string differences;
+    UserThread user([&] {
+        type({key(VK_SPACE, L' '), key('Q', L'q'), key(VK_SPACE, L' ')});
+        beepedAndStepped = waitUntil([&] { return screen_dump::dumpScreen(shown()) == step1; });
+        differences = screen_dump::describeDifferences(step1, screen_dump::dumpScreen(shown()));
+        const ActiveBuffer screen;
+        running = screen.info();
+        GetConsoleMode(screen.handle(), &mode);
+        title = stateOf(in_, screen.handle()).title;
+        type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+    });
+    Session session;
+    EXPECT_EQ(console.run(session), 0);
+    user.join();
+    EXPECT_EQ(session.screen().beepCount(), 1);
+    EXPECT_TRUE(beepedAndStepped) << differences;
+    EXPECT_EQ(running.dwSize.X, TextScreen::Columns);
+    EXPECT_EQ(running.dwSize.Y, TextScreen::Rows);
+    EXPECT_EQ(running.srWindow.Left, 0);
+    EXPECT_EQ(running.srWindow.Top, 0);
+    EXPECT_EQ(mode, static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT));
+    EXPECT_EQ(title, L"CASCADIX");
 }
 
 // Keys typed while the notice hides the screen act on nothing: Spaces and a
@@ -277,9 +312,7 @@ TEST_F(OnConsole, AResizeShowsTheNoticeThenTheWholePictureAgain) {
 // large enough again; at the notice once more, Esc after another key leaves
 // the program, as on a terminal.
 TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
-    const auto title = screen_dump::readGoldenScreen("title_screen.txt");
-    ASSERT_TRUE(title.has_value());
-    const std::string titleDump = screen_dump::dumpScreen(*title);
+    const std::string titleDump = goldenAsShown("title_screen.txt");
     const SMALL_RECT small{0, 0, 59, 19};
     const SMALL_RECT whole{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
     const auto showsNotice = [&] { return textAt(shown(), 10, 22, 39) == "Terminal too small"; };
@@ -299,10 +332,10 @@ TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
         notice = waitUntil(showsNotice);
         type({key(VK_SPACE, L' '), key(VK_SPACE, L' '), key(VK_SPACE, L' '), key('Q', L'q')});
         waitUntil(allRead);
-        SetConsoleWindowInfo(out_, TRUE, &whole);
+        resizeShownWindow(whole);
         type({resized});
         titleAgain = waitUntil([&] { return screen_dump::dumpScreen(shown()) == titleDump; });
-        SetConsoleWindowInfo(out_, TRUE, &small);
+        resizeShownWindow(small);
         type({resized});
         noticeAgain = waitUntil(showsNotice);
         type({key('X', L'x'), key(VK_ESCAPE, 0)});
@@ -368,14 +401,14 @@ TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
         console.show(screen, 0);
 
         // The marks: written straight to the console, not to the model.
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        GetConsoleScreenBufferInfo(out_, &info);
+        const ActiveBuffer shownBuffer;
+        const CONSOLE_SCREEN_BUFFER_INFO info = shownBuffer.info();
         for (const int column : {c.column - 1, c.column + 1}) {
             if (column <= TextScreen::Columns) {
                 DWORD written = 0;
                 const COORD at{static_cast<SHORT>(info.srWindow.Left + column - 1),
                                static_cast<SHORT>(info.srWindow.Top + 6 - 1)};
-                WriteConsoleOutputCharacterW(out_, L"#", 1, at, &written);
+                WriteConsoleOutputCharacterW(shownBuffer.handle(), L"#", 1, at, &written);
                 ASSERT_EQ(written, 1u);
             }
         }

@@ -1,0 +1,38 @@
+// The abilities read for the terminal types users meet most, against what
+// Debian's terminfo entries list (infocmp shows the same), and for a type
+// with no entry.
+#include "terminal_abilities.h"
+
+#include <gtest/gtest.h>
+
+namespace cascadix {
+namespace {
+
+struct AbilityCase {
+    const char* term;
+    bool repeat;
+    bool backColourErase;
+};
+
+TEST(TerminalAbilities, AsTheTerminfoEntryListsThem) {
+    const AbilityCase cases[] = {
+        {"xterm-256color", true, true},
+        {"linux", false, true},
+        {"screen", false, false},
+        {"rxvt-unicode-256color", false, true},
+        {"tmux-256color", false, false},
+        {"no-such-terminal-type", false, false},
+        {"", false, false},
+    };
+    for (const AbilityCase& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TerminalAbilities abilities = terminalAbilities(c.term);
+        EXPECT_EQ(abilities.repeat, c.repeat);
+        EXPECT_EQ(abilities.backColourErase, c.backColourErase);
+    }
+    EXPECT_FALSE(terminalAbilities(nullptr).repeat);
+    EXPECT_FALSE(terminalAbilities(nullptr).backColourErase);
+}
+
+}  // namespace
+}  // namespace cascadix
