@@ -91,10 +91,11 @@ web-run: web
 	@if [ -n "$${DISPLAY}$${WAYLAND_DISPLAY}" ] && command -v xdg-open >/dev/null 2>&1; then \
 	  xdg-open "$(abspath $(WEB_DIR))/cascadix.html"; fi
 
-# The page's tests drive Debian's Chromium through puppeteer-core, pinned in
-# package-lock.json, which `make web` installs.
+# The page's tests drive Debian's Chromium, then its Firefox ESR, through
+# puppeteer-core, pinned in package-lock.json, which `make web` installs.
 web-test: web
 	node --test --test-reporter=spec tests/web/
+	CASCADIX_BROWSER=firefox node --test --test-reporter=spec tests/web/
 
 # The page's sizes, load time, key-to-paint time and a key burst.
 web-bench: web

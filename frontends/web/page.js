@@ -28,11 +28,34 @@
   const BrowserKeys = ['Tab', 'F5', 'F11', 'F12'];
   // The touch buttons, with the keys of the help line's words.
   const ButtonKeys = { backup: 'Backspace', proceed: 'Space', escape: 'Esc', restart: 'Enter' };
+  // Presenter remotes send PageDown and PageUp: on the page they are the
+  // Proceed and Backup buttons' keys.
+  const RemoteKeys = { PageDown: ButtonKeys.proceed, PageUp: ButtonKeys.backup };
+  // What "<- Backup" says it does: on the title it goes on, as any key does.
+  const BackupLabels = {
+    title: 'Backup: on the title screen, goes on to the first step, as any key does',
+    other: 'Backup: one step back',
+  };
+  // The bell's flash: short, and never more than three a second (a flash
+  // starts at most once in FlashGap), so that a held key is no strobe.
+  const FlashLength = 150;
+  const FlashGap = 400;
+  // Narrower cells than this (CSS pixels) cannot be read: a window held
+  // upright is asked to turn.
+  const LegibleCellWidth = 7;
+  // The live region waits for the keys to pause this long (ms).
+  const AnnouncePause = 300;
+  // The clock's level in each sub-step of its period of four.
+  const ClockLevels = ['high', 'falling', 'low', 'rising'];
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
   const notice = document.getElementById('notice');
+  const controls = document.getElementById('controls');
+  const bellMark = document.getElementById('bell');
+  const backupButton = document.getElementById('key-backup');
   const status = document.getElementById('status');
+  const screenText = document.getElementById('screen-text');
   const restartButton = document.getElementById('key-restart');
   const screenActions = document.getElementById('screen-actions');
   const copyButton = document.getElementById('copy-text');
@@ -61,8 +84,15 @@
   let framePending = false;
   let keysSinceFrame = false;
   let announced = '';
+  let announceTimer = 0;
+  let lastKeyAt = -Infinity;
   let audio = null;
   let confirmationTimer = 0;
+  let lastFlash = -Infinity;
+  let failure = '';
+  const touchScreen = matchMedia('(pointer: coarse)');
+  const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const printing = matchMedia('print');
 
   // For tests and benchmarks: what the page shows and what it has done.
   const page = {
@@ -73,7 +103,9 @@
     get cursor() {
       return cursor < 0 ? null : { row: Math.floor(cursor / Columns) + 1, column: cursor % Columns + 1 };
     },
-    get cellSize() { return size && { width: size.width, height: size.height, ratio: size.ratio }; },
+    get cellSize() {
+      return size && { width: size.width, height: size.height, ratio: size.ratio, fontSize: size.fontSize };
+    },
     shownRows() {
       const rows = [];
       for (let r = 0; r < Rows; ++r) {
@@ -102,38 +134,53 @@
 
   // --- Painting -------------------------------------------------------------
 
+  // The room is the window less the buttons below.  On a touch screen the
+  // buttons take their height in CSS pixels, so that they always fit.  With
+  // a mouse they take as many device pixels as CSS pixels, as at 100 % zoom:
+  // zooming in grows the buttons but never shrinks the screen, and when they
+  // outgrow the strip left below it, the strip scrolls.
   function measure() {
     const ratio = window.devicePixelRatio || 1;
-    const room = area.getBoundingClientRect();
-    const roomWidth = Math.floor(room.width * ratio);
-    const roomHeight = Math.floor(room.height * ratio);
+    const buttons = controls.getBoundingClientRect().height;
+    // The window's width as laid out, in fractions of a CSS pixel: at 150 %
+    // a whole number of CSS pixels is a device pixel short.
+    const roomWidth = Math.round(document.documentElement.getBoundingClientRect().width * ratio);
+    const roomHeight = Math.max(0, Math.floor(window.innerHeight * ratio - buttons * (touchScreen.matches ? ratio : 1)));
+    // What the buttons leave, at their size: the screen is centred in it
+    // when it fits there.
+    const spareHeight = Math.max(0, Math.floor((window.innerHeight - buttons) * ratio));
     let width = Math.floor(Math.min(roomWidth / Columns, (roomHeight / Rows) * CellAspect));
     width = Math.max(width, 1);
     const height = Math.max(1, Math.min(Math.round(width / CellAspect), Math.floor(roomHeight / Rows)));
     const fontSize = Math.max(1, Math.floor(Math.min(height * 0.9, width / 0.61)));
     return {
-      ratio, width, height, fontSize, roomWidth, roomHeight,
+      ratio, width, height, fontSize, roomWidth, roomHeight, spareHeight,
       font: `${fontSize}px ${FontFamily}`,
       baseline: Math.round((height + fontSize * 0.52) / 2),
     };
   }
 
   function layout() {
+    // A printed page shows the canvas as it is: a new size would clear it.
+    if (printing.matches) { return; }
     const next = measure();
     if (size && next.width === size.width && next.height === size.height &&
         next.ratio === size.ratio && next.roomWidth === size.roomWidth &&
-        next.roomHeight === size.roomHeight) {
+        next.roomHeight === size.roomHeight && next.spareHeight === size.spareHeight) {
       return;
     }
     size = next;
     shapes = null;
+    showNotice();
     canvas.width = size.width * Columns;
     canvas.height = size.height * Rows;
     canvas.style.width = `${canvas.width / size.ratio}px`;
     canvas.style.height = `${canvas.height / size.ratio}px`;
     // Whole device pixels from the room's corner, so that no cell is resampled.
     canvas.style.left = `${Math.floor((size.roomWidth - canvas.width) / 2) / size.ratio}px`;
-    canvas.style.top = `${Math.floor((size.roomHeight - canvas.height) / 2) / size.ratio}px`;
+    const areaHeight = Math.max(canvas.height, size.spareHeight);
+    area.style.height = `${areaHeight / size.ratio}px`;
+    canvas.style.top = `${Math.floor((areaHeight - canvas.height) / 2) / size.ratio}px`;
     // A resized canvas has lost its picture: the next frame paints every cell.
     if (program) {
       program._cascadixInvalidate();
@@ -231,21 +278,84 @@
     restartButton.hidden = !ended;
     for (const button of keyButtons) { button.hidden = ended; }
     screenActions.hidden = ended;
-    notice.textContent = ended ? 'The program has left. Press any key or Start again to run it again.' : '';
-    let text = '';
-    if (state === 'title') {
-      text = 'CASCADIX title screen. Press Esc to leave, any other key to continue.';
-    } else if (state === 'main') {
-      text = readString(program._cascadixAnnouncement());
-    } else {
-      text = 'The program has left. Press any key to start it again.';
+    backupButton.setAttribute('aria-label', BackupLabels[state === 'title' ? 'title' : 'other']);
+    showNotice();
+    if (changed || !announced) {
+      // The screen's words for a screen reader: the title's text, or the
+      // counter screen's help line.
+      screenText.textContent = state === 'title' ? screenWords(0, Rows) : state === 'main' ? screenWords(Rows - 1, Rows) : '';
+      announceSoon();
     }
-    // A step that reads the same as the last one is still announced.
-    if (changed && text === announced.trimEnd()) { text += announced.endsWith('\u00a0') ? '' : '\u00a0'; }
-    if (changed || text !== announced.trimEnd()) {
+  }
+
+  // The live region speaks once the keys pause, so that a held key is one
+  // announcement of where it stopped, not one for each step it passed.
+  function announceSoon() {
+    clearTimeout(announceTimer);
+    announceTimer = setTimeout(() => {
+      const wait = lastKeyAt + AnnouncePause - performance.now();
+      if (wait > 0) {
+        announceSoon();
+        return;
+      }
+      let text = spokenState();
+      // A step that reads the same as the last one is still announced.
+      if (text === announced.trimEnd()) { text += announced.endsWith('\u00a0') ? '' : '\u00a0'; }
       announced = text;
       status.textContent = text;
+    }, Math.max(0, lastKeyAt + AnnouncePause - performance.now()));
+  }
+
+  function spokenState() {
+    if (state === 'title') { return `Title screen. ${screenText.textContent}`; }
+    if (state === 'ended') { return 'The program has left. Press any key to start it again.'; }
+    // The step as a student follows it: where the clock is and the pulses
+    // counted so far; then the readout, and whether it is only a value
+    // the counter passes through while a change ripples down the chain
+    // (it differs from the count the pulses make).
+    const step = program._cascadixStep();
+    const readout = readoutNumbers();
+    const pulses = readout.clockCount === 1 ? '1 clock pulse' : `${readout.clockCount} clock pulses`;
+    const count = readout.clockCount % 16;
+    const ripple = readout.value === count ? '' : `, a momentary ripple value, not the count of ${count}`;
+    return `Step ${step}: clock ${ClockLevels[step % 4]}, ${pulses} so far. ` +
+      `Counter ${readout.value.toString(2).padStart(4, '0')}, hexadecimal ${readout.value.toString(16).toUpperCase()}, ` +
+      `decimal ${readout.value}${ripple}.`;
+  }
+
+  function readoutNumbers() {
+    const [, binary, clockCount] = /Binary (\d+),.*clock count (\d+)/.exec(readString(program._cascadixAnnouncement()));
+    return { value: parseInt(binary, 2), clockCount: Number(clockCount) };
+  }
+
+  // The words of rows first to last (from 0) as the screen shows them, each
+  // row a sentence; the line and block characters are left out.
+  function screenWords(first, last) {
+    const sentences = [];
+    for (let r = first; r < last; ++r) {
+      let text = '';
+      for (let c = 0; c < Columns; ++c) {
+        const code = shown.characters[r * Columns + c];
+        text += code < 128 ? glyphs[code] : ' ';
+      }
+      text = text.replace(/\s+/g, ' ').trim();
+      if (text) { sentences.push(/[.!?:]$/.test(text) ? text : `${text}.`); }
     }
+    return sentences.join(' ');
+  }
+
+  // Under the screen: that the program has left, or in a narrow window held
+  // upright, that turning it makes the screen legible.
+  function showNotice() {
+    let text = '';
+    if (failure) {
+      text = failure;
+    } else if (state === 'ended') {
+      text = 'The program has left. Press any key or Start again to run it again.';
+    } else if (size && size.width / size.ratio < LegibleCellWidth && window.innerHeight > window.innerWidth) {
+      text = 'The screen is too small to read upright: turn the phone on its side, or widen the window.';
+    }
+    if (notice.textContent !== text) { notice.textContent = text; }
   }
 
   function readString(pointer) {
@@ -254,14 +364,17 @@
   }
 
   // A short tone, once the page has been touched or typed on (browsers allow
-  // sound only then), and a brief flash for a muted room; one for all the
-  // beeps of a frame.
+  // sound only then), and a brief flash for a muted room: one for all the
+  // beeps of a frame, and one for a burst of beeps.  Where the user asks for
+  // less motion, a mark beside the screen lights instead.
   function bell(count) {
     page.beeps += count;
-    canvas.classList.remove('flash');
-    void canvas.offsetWidth;
-    canvas.classList.add('flash');
-    setTimeout(() => canvas.classList.remove('flash'), 150);
+    if (performance.now() - lastFlash >= FlashGap) {
+      lastFlash = performance.now();
+      const flashed = reducedMotion.matches ? bellMark : canvas;
+      flashed.classList.add('flash');
+      setTimeout(() => flashed.classList.remove('flash'), FlashLength);
+    }
     if (!audio || audio.state !== 'running') { return; }
     const now = audio.currentTime;
     const tone = audio.createOscillator();
@@ -318,6 +431,7 @@
   }
 
   function copyThroughSelection(text) {
+    const focused = document.activeElement;
     const scratch = document.createElement('textarea');
     scratch.value = text;
     scratch.readOnly = true;
@@ -332,7 +446,7 @@
       copied = false;
     }
     scratch.remove();
-    canvas.focus({ preventScroll: true });
+    focused?.focus({ preventScroll: true });
     return copied;
   }
 
@@ -345,11 +459,17 @@
     status.textContent = copied ? 'The screen is copied as text.' : 'The screen could not be copied.';
   }
 
+  // A click with the pointer gives the keys back to the screen; a button
+  // pressed from the keyboard (a click of detail 0) keeps the focus.
+  function focusScreenAfter(event) {
+    if (event.detail > 0) { canvas.focus({ preventScroll: true }); }
+  }
+
   const ScreenActions = { 'save-picture': savePicture, 'copy-text': copyText };
   for (const [id, action] of Object.entries(ScreenActions)) {
-    document.getElementById(id).addEventListener('click', () => {
+    document.getElementById(id).addEventListener('click', (event) => {
       if (program) { action(); }
-      canvas.focus({ preventScroll: true });
+      focusScreenAfter(event);
     });
   }
 
@@ -359,7 +479,7 @@
     // Combinations and the browser's own keys (reload, full screen,
     // developer tools) stay the browser's.
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) { return null; }
-    const name = CoreNames[event.key] ?? event.key;
+    const name = RemoteKeys[event.key] ?? CoreNames[event.key] ?? event.key;
     if (namedKeys.has(name) && !BrowserKeys.includes(name)) { return namedKeys.get(name); }
     if ([...event.key].length === 1) {
       return [codeOf.get(event.key) ?? 63, 0];
@@ -375,6 +495,7 @@
     }
     state = State[program._cascadixState()];
     keysSinceFrame = true;
+    lastKeyAt = performance.now();
     requestFrame();
   }
 
@@ -391,12 +512,12 @@
   });
 
   for (const button of document.querySelectorAll('#keys [data-key]')) {
-    button.addEventListener('click', () => {
+    button.addEventListener('click', (event) => {
       wakeAudio();
       if (!program) { return; }
       const codes = namedKeys.get(ButtonKeys[button.dataset.key]);
       sendKey(codes[0], codes[1]);
-      canvas.focus({ preventScroll: true });
+      focusScreenAfter(event);
     });
   }
 
@@ -408,10 +529,25 @@
     if (program && state === 'ended') { sendKey(0, 0); }
   });
   // Anywhere else too, once the click has moved the focus where it goes.
-  document.addEventListener('click', () => canvas.focus({ preventScroll: true }));
+  document.addEventListener('click', focusScreenAfter);
   window.addEventListener('resize', layout);
-  new ResizeObserver(layout).observe(area);
-  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', layout);
+  new ResizeObserver(layout).observe(controls);
+  touchScreen.addEventListener('change', layout);
+  printing.addEventListener('change', layout);
+  // Each pixel ratio the window moves to (another monitor's scaling), also
+  // without a resize: a query for the ratio of the moment, made anew on
+  // every change, and a look twice a second for a browser that tells no
+  // query (Chromium's emulated ratios).
+  function followRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      layout();
+      followRatio();
+    }, { once: true });
+  }
+  followRatio();
+  setInterval(() => {
+    if (size && window.devicePixelRatio !== size.ratio) { layout(); }
+  }, 500);
 
   // --- Start ----------------------------------------------------------------
 
@@ -419,6 +555,7 @@
   const text = atob(base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) { bytes[i] = text.charCodeAt(i); }
+  backupButton.setAttribute('aria-label', BackupLabels.title);
   layout();
   canvas.focus({ preventScroll: true });
   // Through a promise, so that a loader that throws at once is caught too.
@@ -438,6 +575,7 @@
     layout();
     requestFrame();
   }).catch((error) => {
-    notice.textContent = `This browser cannot run the program (${error}). It needs WebAssembly.`;
+    failure = `This browser cannot run the program (${error}). It needs WebAssembly.`;
+    showNotice();
   });
 })();

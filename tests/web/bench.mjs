@@ -1,8 +1,12 @@
 // The page's figures, against their targets: its size and its module's
 // (gzip-compressed), the time from load to a painted title screen (median of
-// 20 loads), the time from a key to its painted frame against the animation
-// frame, and a 1000-key burst.  Prints a table; exits 1 when a target is missed.
-import { readFileSync } from 'node:fs';
+// 20 loads) beside a trivial page's load, the time from a key to its painted
+// frame against the animation frame, a 1000-key burst, the cells at 100 %
+// and 200 % zoom, and the flashes and announcements a second of a held key.
+// Prints a table; exits 1 when a target is missed.
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { launchBrowser, openPage, pagePath, settle } from './browser.mjs';
@@ -32,6 +36,56 @@ try {
   }
   report('load to title, median of 20', median(loads), 'ms', 300);
   report('load to title, slowest of 20', Math.max(...loads), 'ms');
+  // The same for a page of one canvas and one button, to its load event.
+  const trivial = join(mkdtempSync(join(tmpdir(), 'cascadix-bench-')), 'trivial.html');
+  writeFileSync(trivial, '<!DOCTYPE html><title>t</title><canvas></canvas><button>b</button>');
+  const trivialLoads = [];
+  for (let i = 0; i < 20; ++i) {
+    const { context, page: tab } = await openPage(browser, { url: pathToFileURL(trivial).href, waitForTitle: false });
+    trivialLoads.push(await tab.evaluate(() => new Promise((resolve) => {
+      const done = () => resolve(performance.getEntriesByType('navigation')[0].loadEventEnd);
+      if (document.readyState === 'complete') { setTimeout(done); } else { addEventListener('load', () => setTimeout(done)); }
+    })));
+    await context.close();
+  }
+  report('trivial page load, median of 20', median(trivialLoads), 'ms');
+
+  // A 1000x600 device-pixel window at 100 % and at 200 % zoom.
+  for (const zoom of [1, 2]) {
+    const { context, page: tab } = await openPage(browser, {
+      viewport: { width: 1000 / zoom, height: 600 / zoom }, deviceScaleFactor: zoom,
+    });
+    const cell = await tab.evaluate(() => window.cascadixPage.cellSize);
+    report(`cell width at ${zoom * 100} % zoom, 1000x600`, cell.width, 'device px');
+    await context.close();
+  }
+
+  // Two seconds of a held key, repeating every 30 ms: the flashes of a
+  // wrong key, the changes of the live region for Right.
+  for (const [key, what] of [['q', 'flashes'], ['ArrowRight', 'announcements']]) {
+    const { context, page: tab } = await openPage(browser);
+    await tab.keyboard.press('x');
+    await tab.evaluate(() => {
+      window.changes = { flashes: 0, announcements: 0 };
+      new MutationObserver((records) => {
+        for (const r of records) {
+          if (r.type === 'attributes' && r.target.classList.contains('flash') &&
+            !(r.oldValue ?? '').split(' ').includes('flash')) { window.changes.flashes += 1; }
+        }
+      }).observe(document, { subtree: true, attributeFilter: ['class'], attributeOldValue: true });
+      new MutationObserver(() => { window.changes.announcements += 1; })
+        .observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+    });
+    const start = Date.now();
+    while (Date.now() - start < 2000) {
+      await tab.keyboard.down(key);
+      await new Promise((resolve) => { setTimeout(resolve, 30); });
+    }
+    await tab.keyboard.up(key);
+    const changes = await tab.evaluate(() => window.changes);
+    report(`${what} a second, held ${key}`, changes[what] / 2, 'a second', what === 'flashes' ? 3 : undefined);
+    await context.close();
+  }
 
   // Key to paint: a real key press, and the first animation frame after it.
   // The page's frame callback was queued by its key handler, before ours, so

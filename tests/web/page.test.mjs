@@ -11,19 +11,14 @@ import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import {
-  button, endedScreen, goldenShown, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
+  button, endedScreen, firefox, golden, launchBrowser, openPage, pagePath, pageUrl, settle, shownScreen, sourceRoot,
   textOf,
 } from './browser.mjs';
 
-const Title = goldenShown('title_screen.txt');
-const Step0 = goldenShown('main_screen_step0.txt');
-const Step1 = goldenShown('main_screen_step1.txt');
-const Step9Back = goldenShown('main_screen_step9_back.txt');
-const Step10 = goldenShown('main_screen_step10.txt');
-const Step62 = goldenShown('main_screen_step62.txt');
+const { Title, Step0, Step1, Step9Back, Step10, Step62 } = golden;
 
-// The readout of step 10 as the README's picture shows it.
-const Step10Readout = 'Binary 0011, hexadecimal 3, decimal 3, clock count 3';
+// What the page says of step 10, with the readout as the README's picture shows it.
+const Step10Readout = 'Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3.';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -42,7 +37,12 @@ async function press(page, key, times = 1) {
 }
 
 const beeps = (page) => page.evaluate(() => window.cascadixPage.beeps);
-const readout = (page) => page.evaluate(() => document.getElementById('status').textContent.trim());
+// The live region once the keys have paused long enough for it to speak.
+const pause = () => new Promise((resolve) => { setTimeout(resolve, 450); });
+const readout = async (page) => {
+  await pause();
+  return page.evaluate(() => document.getElementById('status').textContent.trim());
+};
 
 describe('keyboard', () => {
   test('every screen of a walk through the program, from file:// offline', async () => {
@@ -141,12 +141,15 @@ describe('keyboard', () => {
     await press(page, 'x');
     await settle(page);
     assert.equal(await beeps(page), 0);
-    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'PageDown', 'F10'];
+    const wrongKeys = ['q', 'ArrowUp', 'F1', 'Enter', 'Delete', 'Home', 'End', 'F10'];
     for (const [n, key] of wrongKeys.entries()) {
+      // Apart by more than the shortest time from one flash to the next.
+      await new Promise((resolve) => { setTimeout(resolve, 450); });
       await press(page, key);
       await settle(page);
       assert.equal(await beeps(page), n + 1, key);
-      assert.deepEqual(await bells(), { contexts: 1, tones: n + 1, flashes: n + 1 }, key);
+      // Headless Firefox here has no sound device: its audio never runs, so no tone starts.
+      assert.deepEqual(await bells(), { contexts: 1, tones: firefox ? 0 : n + 1, flashes: n + 1 }, key);
     }
     assertScreen(await shownScreen(page), Step0, 'after the wrong keys');
     // The wrap beeps too.
@@ -203,7 +206,8 @@ describe('touch', () => {
     const { context, page } = await openPage(browser, {
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
     });
-    const backup = await button(page, 'Backup: one step back');
+    // On the title Backup goes on, as any key does, and says so.
+    const backup = await button(page, 'Backup: on the title screen, goes on to the first step, as any key does');
     const proceed = await button(page, 'Proceed: one step forward');
     const escape = await button(page, 'ESCape: back to the title screen, or leave');
     const restart = () => button(page, 'Start again: the program has left');
@@ -278,15 +282,16 @@ describe('scaling', () => {
   }
 
   test('from phone to projector the screen fills the window and every cell stays shown', async () => {
+    // Phones have touch screens, where the buttons always fit.
     const sizes = [
-      ['phone, portrait', { width: 360, height: 640 }, 2],
-      ['phone, landscape', { width: 640, height: 360 }, 2],
-      ['small laptop', { width: 1366, height: 768 }, 1],
-      ['projector', { width: 1920, height: 1080 }, 1],
-      ['high-density laptop', { width: 1440, height: 900 }, 2],
+      ['phone, portrait', { width: 360, height: 640 }, 2, true],
+      ['phone, landscape', { width: 640, height: 360 }, 2, true],
+      ['small laptop', { width: 1366, height: 768 }, 1, false],
+      ['projector', { width: 1920, height: 1080 }, 1, false],
+      ['high-density laptop', { width: 1440, height: 900 }, 2, false],
     ];
-    for (const [label, viewport, deviceScaleFactor] of sizes) {
-      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor });
+    for (const [label, viewport, deviceScaleFactor, touch] of sizes) {
+      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
       await press(page, 'Space', 11);
       await settle(page);
       const g = await geometry(page);
@@ -322,37 +327,40 @@ describe('accessibility', () => {
     const live = { textContent: () => textOf(page, '#status') };
     assert.equal(await page.$eval('#status', (e) => e.getAttribute('aria-live')), 'polite');
     assert.deepEqual(await page.$$('#screen #status'), []);
-    assert.match(await readout(page), /title screen/);
+    assert.match(await readout(page), /^Title screen\. CASCADIX\./);
     // Steps 0 to 6: the count of 1 ripples through 0 on its way to 2 (step 5),
-    // and steps 2 to 4 read the same.
+    // and steps 2 to 4 show the same readout.
     const steps = [
-      ['x', 'Binary 0000, hexadecimal 0, decimal 0, clock count 0'],
-      ['Space', 'Binary 0000, hexadecimal 0, decimal 0, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0001, hexadecimal 1, decimal 1, clock count 1'],
-      ['Space', 'Binary 0000, hexadecimal 0, decimal 0, clock count 2'],
-      ['Space', 'Binary 0010, hexadecimal 2, decimal 2, clock count 2'],
+      ['x', 'Step 0: clock high, 0 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0.'],
+      ['Space', 'Step 1: clock falling, 1 clock pulse so far. ' +
+        'Counter 0000, hexadecimal 0, decimal 0, a momentary ripple value, not the count of 1.'],
+      ['Space', 'Step 2: clock low, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 3: clock rising, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 4: clock high, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1.'],
+      ['Space', 'Step 5: clock falling, 2 clock pulses so far. ' +
+        'Counter 0000, hexadecimal 0, decimal 0, a momentary ripple value, not the count of 2.'],
+      ['Space', 'Step 6: clock low, 2 clock pulses so far. Counter 0010, hexadecimal 2, decimal 2.'],
     ];
     for (const [key, text] of steps) {
-      const before = await live.textContent();
       await press(page, key);
-      await settle(page);
-      const now = await live.textContent();
-      assert.equal(now.trim(), text, key);
-      // Every step is announced, even when it reads as the one before.
-      assert.notEqual(now, before, key);
+      assert.equal(await readout(page), text, key);
     }
     await press(page, 'Space', 4);
-    await settle(page);
     assert.equal(await readout(page), Step10Readout);
-    const wrong = await live.textContent();
+    // Back and on again before the pause ends: the same step, said again.
+    const again = await live.textContent();
+    await press(page, 'Backspace');
+    await press(page, 'Space');
+    await pause();
+    const now = await live.textContent();
+    assert.equal(now.trim(), Step10Readout);
+    assert.notEqual(now, again, 'the step is said again');
     await press(page, 'q');
-    await settle(page);
-    assert.equal(await live.textContent(), wrong, 'a beep announces nothing new');
+    assert.equal(await readout(page), Step10Readout, 'a beep announces nothing new');
+    assert.equal(await live.textContent(), now, 'a beep announces nothing new');
     await page.setViewport({ width: 900, height: 500 });
-    await settle(page);
-    assert.equal(await live.textContent(), wrong, 'a resize announces nothing new');
+    await pause();
+    assert.equal(await live.textContent(), now, 'a resize announces nothing new');
     await context.close();
   });
 });
@@ -519,7 +527,10 @@ describe('saving and copying the screen', () => {
     return textOf(page, '#copy-text .confirmation');
   }
 
-  test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', async () => {
+  // Firefox's driver grants no clipboard permission (nor any for file://).
+  const NoClipboard = firefox && 'Firefox over WebDriver BiDi grants no clipboard permission';
+
+  test('each screen saves as its golden SVG and copies as its golden text, and keeps its keys', { skip: NoClipboard }, async () => {
     const downloadPath = mkdtempSync(join(tmpdir(), 'cascadix-saved-'));
     const { context, page, requests, errors } = await openPage(browser, { permissions: Clipboard, downloadPath });
     // Each row's keys go to the screen after the buttons before were clicked.
@@ -571,7 +582,7 @@ describe('saving and copying the screen', () => {
     rmSync(downloadPath, { recursive: true });
   });
 
-  test('the text reaches the clipboard through either way of copying, and a refusal is shown', async () => {
+  test('the text reaches the clipboard through either way of copying, and a refusal is shown', { skip: NoClipboard }, async () => {
     // Each case takes one way away, or both; the clipboard API stays at hand
     // for the test as window.writeClipboard.  The API refuses a moment later,
     // after the click is over, as a browser does once it has asked.
