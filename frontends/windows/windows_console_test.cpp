@@ -97,13 +97,25 @@ class OnConsole : public ::testing::Test {
 
     // The window over the buffer shown set to `window`, the buffer grown
     // first when it is too small for it.
+    // A user's resize is one step; here it takes two calls, a larger buffer
+    // first and then the window, and the program, woken by the buffer's
+    // change, may fit the buffer back to the old window in between.  So the
+    // two are made again until the window is as asked.
     static void resizeShownWindow(const SMALL_RECT& window) {
-        const ActiveBuffer screen;
-        const COORD size = screen.info().dwSize;
-        SetConsoleScreenBufferSize(
-            screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
-                              std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
-        SetConsoleWindowInfo(screen.handle(), TRUE, &window);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const ActiveBuffer screen;
+            const COORD size = screen.info().dwSize;
+            SetConsoleScreenBufferSize(
+                screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
+                                  std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
+            SetConsoleWindowInfo(screen.handle(), TRUE, &window);
+            const SMALL_RECT now = ActiveBuffer().info().srWindow;
+            if (now.Left == window.Left && now.Top == window.Top && now.Right == window.Right &&
+                now.Bottom == window.Bottom) {
+                return;
+            }
+            Sleep(20);
+        }
     }
 
     // The event a console sends when its window changes size.
