@@ -34,6 +34,9 @@ project(windows NONE)
 enable_testing()
 add_test(NAME wine_start COMMAND true)
 add_test(NAME console_tests COMMAND true)
+# A test program of many cases, one of which failed, as GoogleTest says it.
+add_test(NAME window_tests
+  COMMAND sh -c "printf '[  FAILED  ] OnConsole.Resizes (30 ms)\\n[  FAILED  ] 1 test, listed below:\\n[  FAILED  ] OnConsole.Resizes\\n'; exit 1")
 EOF
 cmake -S host -B host-build >/dev/null
 cmake -S windows -B windows-build >/dev/null
@@ -67,16 +70,20 @@ check() {
 }
 
 check "every group" 1 "tests: native          1 passed, 1 failed, 2 skipped
+                       failed Suite.Fails
                        skipped Suite.Skips: no tool here
                        skipped Suite.SkipsToo: tmux is not installed
-tests: Windows         3 passed, 0 failed, 0 skipped
+tests: Windows         3 passed, 1 failed, 0 skipped
+                       failed window_tests
+                         case OnConsole.Resizes
 tests: page            3 passed, 1 failed, 0 skipped
 tests: real terminals  0 passed, 0 failed, 1 skipped
                        skipped real_terminals: no X server
 tests: package         1 passed, 0 failed, 0 skipped
-summary: 8 passed, 2 failed, 3 skipped" host-build windows-build yes
+summary: 8 passed, 3 failed, 3 skipped" host-build windows-build yes
 
 check "two groups left out" 1 "tests: native          1 passed, 1 failed, 2 skipped
+                       failed Suite.Fails
                        skipped Suite.Skips: no tool here
                        skipped Suite.SkipsToo: tmux is not installed
 tests: Windows         skipped: not here
