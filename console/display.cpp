@@ -72,7 +72,7 @@ const FrameUpdate& Display::frame(const TextScreen& screen, int beeps, TerminalS
 // pen (a terminal without back-colour erase) cannot be erased in others:
 // there it is cleared in its own colours, and every cell is painted.
 void Display::erase(const TextScreen& screen, TerminalSize size) {
-    edgeGlyphs_.fill(0);
+    edgeGlyphs_.fill({0, Normal});
     if (size != TerminalSize{TextScreen::Columns, TextScreen::Rows} || !erasesInPenColours_) {
         update_.erase = FrameUpdate::Erase::Clear;
         shown_.invalidate();
@@ -92,33 +92,40 @@ void Display::erase(const TextScreen& screen, TerminalSize size) {
     shown_.fill({' ', update_.blank});
 }
 
-// The glyph drawn in the cell had an edge that may lie on its neighbours, and
-// the cell now shows another character.  The same glyph drawn again in other
-// colours puts its edge on the same pixels, so a change of colours alone
-// leaves nothing behind.
-bool Display::edgeGivesWay(int row, int column) const {
-    const std::uint8_t drawn = edgeGlyphs_[TextScreen::cellIndex(row, column)];
-    return drawn != 0 && drawn != shown_.at(row, column).character;
+// The cell showed a line or block glyph, now shows something else (another
+// character, or the same glyph in other colours, drawn on its own), and the
+// glyph's edge may lie on the unchanged cell at `beside`: where the display
+// clips each run, only if that cell was drawn in one run with it, which is
+// in the glyph's colours.
+bool Display::edgeLiesBeside(int row, int column, int beside) const {
+    const ShownCell drawn = edgeGlyphs_[TextScreen::cellIndex(row, column)];
+    if (drawn.character == 0 || drawn == shown_.at(row, column)) {
+        return false;
+    }
+    return glyphEdges_ == GlyphEdges::OnEitherNeighbour ||
+           shown_.at(row, beside).attribute == drawn.attribute;
 }
 
-// A display repaints only the cells it is given.  When a glyph that reached
-// into a neighbour's pixels gives way to another character, the neighbour
-// keeps them unless it is written again: each changed run whose first or last
-// cell was such a glyph takes in the unchanged cell beyond it (the cells
-// within a run are written anyway).  Runs that come to touch are joined.
+// A display repaints only the cells it is given.  When a cell whose glyph
+// reached into a neighbour's pixels changes, the neighbour keeps them unless
+// it is written again: each changed run whose first or last cell was such a
+// glyph takes in the unchanged cell beyond it where the edge may lie (the
+// cells within a run are written anyway).  Runs that come to touch are
+// joined.
 std::span<const ChangedRun> Display::withOverhangs(std::span<const ChangedRun> runs) {
     widened_.clear();
     for (const ChangedRun& run : runs) {
         ChangedRun wide = run;
-        if (run.first > 1 && edgeGivesWay(run.row, run.first)) {
+        if (run.first > 1 && edgeLiesBeside(run.row, run.first, run.first - 1)) {
             --wide.first;
         }
-        if (run.last < TextScreen::Columns && edgeGivesWay(run.row, run.last)) {
+        if (run.last < TextScreen::Columns && edgeLiesBeside(run.row, run.last, run.last + 1)) {
             ++wide.last;
         }
         for (int c = run.first; c <= run.last; ++c) {
-            const std::uint8_t now = shown_.at(run.row, c).character;
-            edgeGlyphs_[TextScreen::cellIndex(run.row, c)] = overhanging(now) ? now : 0;
+            const ShownCell now = shown_.at(run.row, c);
+            edgeGlyphs_[TextScreen::cellIndex(run.row, c)] =
+                overhanging(now.character) ? now : ShownCell{0, Normal};
         }
         if (!widened_.empty() && widened_.back().row == wide.row &&
             widened_.back().last + 1 >= wide.first) {

@@ -1,6 +1,6 @@
 // What every display decides alike, whatever paints it: the notice once per
 // size while the display is too small, otherwise the changed cells (with the
-// neighbours a line or block glyph that gives way leaves marks on), whether a
+// neighbours a changed line or block glyph may have left its edge on), whether a
 // new picture starts from an erased display, the cursor as last sent, and the
 // beeps.  Pure: each frame turns a screen model and the display's size into
 // one update, which a terminal renderer, a console or a page paints.
@@ -50,6 +50,20 @@ struct FrameUpdate {
     int beeps = 0;
 };
 
+// Where the anti-aliased edge of a line or block glyph that a display draws
+// to its cell's edge may fall.
+enum class GlyphEdges : std::uint8_t {
+    // On the cells beside it that were drawn in one run with it, in its
+    // colours: a terminal draws each run of one pen clipped to its cells, so
+    // a neighbour in other colours never gets the edge, and a glyph written
+    // again on its own (in other colours too) leaves the edge its run put on
+    // them (xterm).
+    WithinItsRun,
+    // On either cell beside it, whatever its colours: the display draws
+    // glyphs unclipped (the Windows console).
+    OnEitherNeighbour,
+};
+
 class Display {
   public:
     // Forget what the display shows: the next frame paints everything and
@@ -63,6 +77,8 @@ class Display {
     // terminal with back-colour erase, a console, a page); where it does not,
     // a new picture is cleared in the display's own colours and painted whole.
     void setErasesInPenColours(bool erases) { erasesInPenColours_ = erases; }
+    // Where this display's glyph edges fall; WithinItsRun unless told.
+    void setGlyphEdges(GlyphEdges edges) { glyphEdges_ = edges; }
 
     // The update that makes the display show `screen` at `size`, with
     // `beeps` to sound.
@@ -76,11 +92,12 @@ class Display {
   private:
     void erase(const TextScreen& screen, TerminalSize size);
     std::span<const ChangedRun> withOverhangs(std::span<const ChangedRun> runs);
-    bool edgeGivesWay(int row, int column) const;
+    bool edgeLiesBeside(int row, int column, int beside) const;
 
     ShownScreen shown_;
-    // The line, shade or block glyph each cell was last drawn with, 0 for none.
-    std::array<std::uint8_t, TextScreen::CellCount> edgeGlyphs_{};
+    // The line, shade or block glyph each cell was last drawn with, in the
+    // colours it was drawn in; character 0 where the cell shows none.
+    std::array<ShownCell, TextScreen::CellCount> edgeGlyphs_{};
     std::vector<ChangedRun> widened_;
     std::vector<NoticeLine> notice_;
     std::optional<bool> cursorShown_;          // as last sent; unknown after a hand-back
@@ -88,6 +105,7 @@ class Display {
     std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
     bool insideTmux_ = false;
     bool erasesInPenColours_ = true;
+    GlyphEdges glyphEdges_ = GlyphEdges::WithinItsRun;
     FrameUpdate update_;
 };
 

@@ -1,13 +1,15 @@
 // The display policy through sequences of frames: the notice once per size,
 // the erase of a new picture and its colours, the cursor's visibility sent
-// only when it changed or is not known, and the cells beside a line or block
-// glyph that gives way.
+// only when it changed or is not known, and the cells beside a changed line
+// or block glyph where its edge may lie.
 #include "display.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
+
+#include "utf8.h"
 
 namespace cascadix {
 namespace {
@@ -138,35 +140,67 @@ TEST(Display, TheNoticeInsideTmuxNamesItsStatusLine) {
     EXPECT_TRUE(mentionsTmux(display.frame(screen, 0, RowShort))) << "shown again at once";
 }
 
-// Row 6 before and after, the runs the update paints.
-TEST(Display, CellsBesideAGlyphThatGivesWayArePaintedAgain) {
+// Row 6 before and after, the runs the update paints.  `colours` gives the
+// cells of `before` as "." (normal) or "R" (reverse).
+TEST(Display, CellsBesideAChangedGlyphArePaintedAgainWhereItsEdgeMayLie) {
     struct Case {
         const char* what = "";
+        GlyphEdges edges = GlyphEdges::WithinItsRun;
         int column = 1;
         std::string_view before;
+        std::string_view colours;
         int changedAt = 1;
         std::string_view now;
         CellAttribute attribute;
         std::vector<ChangedRun> runs;
     };
+    constexpr GlyphEdges Run = GlyphEdges::WithinItsRun;
+    constexpr GlyphEdges Either = GlyphEdges::OnEitherNeighbour;
     const Case cases[] = {
-        {"a line to a blank: both neighbours", 10, "a─b", 11, " ", Normal, {{6, 10, 12}}},
-        {"a block to a letter", 10, "a█b", 11, "x", Normal, {{6, 10, 12}}},
-        {"a line to another line", 10, "a─b", 11, "│", Normal, {{6, 10, 12}}},
-        {"the same line in reverse: itself only", 10, "a─b", 11, "─", Reverse, {{6, 11, 11}}},
-        {"a letter to a letter: itself only", 10, "abc", 11, "x", Normal, {{6, 11, 11}}},
-        {"two lines, one cell between: one run", 10, "a─x─b", 11, " x ", Normal, {{6, 10, 14}}},
-        {"a block in the last column: the left one", 79, "a█", 80, "x", Normal, {{6, 79, 80}}},
-        {"a block in the first column: the right one", 1, "█b", 1, "x", Normal, {{6, 1, 2}}},
-        {"a block in the second column: the first too", 1, "a█b", 2, "x", Normal, {{6, 1, 3}}},
-        {"a block before the last column: the last too", 78, "a█b", 79, "x", Normal, {{6, 78, 80}}},
+        {"a line to a blank: both neighbours", Run, 10, "a─b", "...", 11, " ", Normal, {{6, 10, 12}}},
+        {"a block to a letter", Run, 10, "a█b", "...", 11, "x", Normal, {{6, 10, 12}}},
+        {"a line to another line", Run, 10, "a─b", "...", 11, "│", Normal, {{6, 10, 12}}},
+        {"the same line in reverse: both neighbours, drawn in one run with it", Run, 10, "a─b",
+         "...", 11, "─", Reverse, {{6, 10, 12}}},
+        {"a reverse line to normal beside normal letters: itself only", Run, 10, "a─b", ".R.", 11,
+         "─", Normal, {{6, 11, 11}}},
+        {"a line to a blank, the left letter in reverse: the right one only", Run, 10, "a─b",
+         "R..", 11, " ", Normal, {{6, 11, 12}}},
+        {"a reverse line in reverse letters to normal: both", Run, 10, "a─b", "RRR", 11, "─",
+         Normal, {{6, 10, 12}}},
+        {"a letter to a letter: itself only", Run, 10, "abc", "...", 11, "x", Normal, {{6, 11, 11}}},
+        {"a letter beside a line to reverse: itself only", Run, 10, "─a─", "...", 11, "a", Reverse,
+         {{6, 11, 11}}},
+        {"two lines, one cell between: one run", Run, 10, "a─x─b", ".....", 11, " x ", Normal,
+         {{6, 10, 14}}},
+        {"a block in the last column: the left one", Run, 79, "a█", "..", 80, "x", Normal,
+         {{6, 79, 80}}},
+        {"a block in the first column: the right one", Run, 1, "█b", "..", 1, "x", Normal,
+         {{6, 1, 2}}},
+        {"a block in the second column: the first too", Run, 1, "a█b", "...", 2, "x", Normal,
+         {{6, 1, 3}}},
+        {"a block before the last column: the last too", Run, 78, "a█b", "...", 79, "x", Normal,
+         {{6, 78, 80}}},
+        {"unclipped: a line to a blank between letters in reverse", Either, 10, "a─b", "R.R", 11,
+         " ", Normal, {{6, 10, 12}}},
+        {"unclipped: a reverse line to normal beside normal letters", Either, 10, "a─b", ".R.", 11,
+         "─", Normal, {{6, 10, 12}}},
+        {"unclipped: a letter to a letter", Either, 10, "abc", "R.R", 11, "x", Normal,
+         {{6, 11, 11}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextScreen screen;
         screen.clearScreen();
         Display display;
-        put(screen, 6, c.column, c.before);
+        display.setGlyphEdges(c.edges);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < c.colours.size(); ++i) {
+            const std::size_t length = decodeUtf8(c.before.substr(at)).length;
+            put(screen, 6, c.column + static_cast<int>(i), c.before.substr(at, length),
+                c.colours[i] == 'R' ? Reverse : Normal);
+            at += length;
+        }
         display.frame(screen, 0, Fits);
         put(screen, 6, c.changedAt, c.now, c.attribute);
         const FrameUpdate& update = display.frame(screen, 0, Fits);

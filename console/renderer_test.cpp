@@ -127,11 +127,12 @@ TEST_F(RendererTest, ColoursAndPositionAreNotSentTwice) {
 TEST_F(RendererTest, HiddenShowsABlankNeverTheGlyph) {
     put(4, 4, "┐", Reverse);
     ASSERT_EQ(frame(), "\n\n   \x1b[7m\xe2\x94\x90");  // from (2, 1), where the erase left it
-    // The line's edge may lie on the blanks beside it: they are written too.
+    // Blanks in other colours beside it never had the line's edge: the cell
+    // alone is written.
     put(4, 4, "┐", Hidden);
-    EXPECT_EQ(frame(), "\b\b\x1b[27m   ");
+    EXPECT_EQ(frame(), "\b\x1b[27m ");
     put(4, 4, "┐", Reverse);
-    EXPECT_EQ(frame(), "\b\b\x1b[7m\xe2\x94\x90");
+    EXPECT_EQ(frame(), "\b\x1b[7m\xe2\x94\x90");
 }
 
 // A line or block glyph that gives way: the unchanged cells left and right of
@@ -191,16 +192,17 @@ TEST_F(RendererTest, OnlyLineAndBlockGlyphsHaveTheirNeighboursWrittenAgain) {
     }
 }
 
-// The same glyph drawn in other colours puts its edge on the same pixels: a
-// change of colours alone writes nothing beside it.
-TEST_F(RendererTest, ColoursAloneWriteNothingBesideALine) {
+// The same glyph written again on its own in other colours: the letters
+// drawn in one run with it keep its edge unless they are written too, each
+// in its own colours.
+TEST_F(RendererTest, ALineInOtherColoursHasTheLettersOfItsRunWrittenAgain) {
     put(6, 9, "a─b");
     frame();
     put(6, 10, "─", Reverse);
-    const std::string bytes = frame();
-    EXPECT_NE(bytes.find("\xe2\x94\x80"), std::string::npos) << "the line itself";
-    EXPECT_EQ(bytes.find('a'), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find('b'), std::string::npos) << bytes;
+    EXPECT_EQ(frame(), "\b\b\ba\x1b[7m\xe2\x94\x80\x1b[27mb");
+    // Now in other colours than the letters: back to normal, the line alone.
+    put(6, 10, "─");
+    EXPECT_EQ(frame(), "\b\b\xe2\x94\x80");
 }
 
 TEST_F(RendererTest, CellsAboveAndBelowAChangedLineAreNotWrittenAgain) {

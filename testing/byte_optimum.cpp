@@ -323,7 +323,8 @@ long penChange(const std::vector<long>& changes, std::size_t pens, int from, int
 }
 
 // The cells of a row that must be written: those that change, and those
-// beside a changing cell that showed a line or block glyph (its edge may lie
+// beside a changing cell that showed a line or block glyph, in that glyph's
+// colours (they were drawn in one run with it, which may have left its edge
 // on them, and a terminal repaints only what it is sent).
 struct RowToWrite {
     std::array<bool, Columns + 2> dirty{};
@@ -333,17 +334,21 @@ struct RowToWrite {
 RowToWrite rowToWrite(int row, const std::vector<Cell>& shown, const std::vector<Cell>& target) {
     std::array<bool, Columns + 2> changes{};
     std::array<bool, Columns + 2> reachesBeside{};  // a line or block that changes
+    std::array<CellAttribute, Columns + 2> colours{};
     for (int c = 1; c <= Columns; ++c) {
         const std::size_t i = TextScreen::cellIndex(row, c);
         const auto u = static_cast<std::size_t>(c);
         changes[u] = !(target[i] == shown[i]);
-        reachesBeside[u] = shown[i].character >= 0xB0 && shown[i].character <= 0xDF &&
-                           target[i].character != shown[i].character;
+        reachesBeside[u] = shown[i].character >= 0xB0 && shown[i].character <= 0xDF && changes[u];
+        colours[u] = shown[i].attribute;
     }
+    auto reached = [&](std::size_t u, std::size_t from) {
+        return reachesBeside[from] && colours[u] == colours[from];
+    };
     RowToWrite write;
     for (int c = 1; c <= Columns; ++c) {
         const auto u = static_cast<std::size_t>(c);
-        write.dirty[u] = changes[u] || reachesBeside[u - 1] || reachesBeside[u + 1];
+        write.dirty[u] = changes[u] || reached(u, u - 1) || reached(u, u + 1);
         if (write.dirty[u]) {
             write.first = write.first == 0 ? c : write.first;
             write.last = c;

@@ -26,8 +26,9 @@ struct OptimumRules {
 // again, REP right after a glyph of one byte (tmux repeats no other), SGR
 // with any of its parameters (colours, reverse video, reset).  Beside the
 // cells that change, those left and right of a changing cell that showed a
-// line, shade or block glyph must be written too: a terminal may have drawn
-// that glyph's edge on them and repaints only the cells it is sent.  The pen
+// line, shade or block glyph, in that glyph's colours, must be written too: a
+// terminal may have drawn the glyph's edge on them in the run it drew them in
+// with it, and repaints only the cells it is sent.  The pen
 // and the cursor carry over from frame to frame, over every way the earlier
 // frames may have ended.
 class ByteOptimum {

@@ -6,6 +6,13 @@
 //
 //   screenshot_check screen GOLDEN IMAGE.ppm [black]
 //   screenshot_check handed-back IMAGE.ppm...
+//   screenshot_check residue FRESH.ppm IMAGE.ppm
+//
+// "residue" compares a screen reached step by step with the same screen
+// painted whole, just after: any pixel inked where the whole painting leaves
+// a cell's background is a trace that the steps left behind.  (The other way
+// round is no fault: a glyph's edge that a run drew on a neighbour is there
+// only where the cells were drawn together.)
 //
 // With "black", the screen's blank cells must be black whatever the window's
 // own background (the border, which is then not checked).
@@ -21,6 +28,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -331,6 +339,57 @@ int checkHandedBack(const std::vector<std::string>& imagePaths) {
     return findings.count() == 0 ? 0 : 1;
 }
 
+// The colour most of a cell's pixels have.
+Pixel cellBackground(const Image& image, const Grid& grid, int row, int column) {
+    std::vector<Pixel> pixels = cellPixels(image, grid, row, column, {}).all;
+    std::sort(pixels.begin(), pixels.end(), [](Pixel a, Pixel b) {
+        return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b);
+    });
+    Pixel most = pixels.front();
+    std::size_t mostCount = 0;
+    for (std::size_t i = 0; i < pixels.size();) {
+        std::size_t j = i;
+        while (j < pixels.size() && pixels[j] == pixels[i]) {
+            ++j;
+        }
+        if (j - i > mostCount) {
+            most = pixels[i];
+            mostCount = j - i;
+        }
+        i = j;
+    }
+    return most;
+}
+
+int checkResidue(const std::string& freshPath, const std::string& imagePath) {
+    const auto fresh = readPpm(freshPath);
+    const auto image = readPpm(imagePath);
+    const auto grid = fresh ? gridOf(*fresh) : std::nullopt;
+    if (!grid || !image || image->width != fresh->width || image->height != fresh->height) {
+        std::cerr << "cannot read " << freshPath << " and " << imagePath
+                  << " as two windows of 80x25 cells\n";
+        return 2;
+    }
+    Findings findings;
+    for (int r = 1; r <= Rows; ++r) {
+        for (int c = 1; c <= Columns; ++c) {
+            const Pixel background = cellBackground(*fresh, *grid, r, c);
+            const CellPixels wanted = cellPixels(*fresh, *grid, r, c, background);
+            const CellPixels seen = cellPixels(*image, *grid, r, c, background);
+            int traces = 0;
+            for (std::size_t i = 0; i < wanted.all.size(); ++i) {
+                traces += wanted.all[i] == background && !(seen.all[i] == background) ? 1 : 0;
+            }
+            if (traces != 0) {
+                findings.add(where(r, c) + ": " + std::to_string(traces) +
+                             " pixels inked that the whole painting leaves blank");
+            }
+        }
+    }
+    std::cout << imagePath << ": " << findings.count() << " cells with traces\n";
+    return findings.count() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,10 +397,13 @@ int main(int argc, char** argv) {
     if ((args.size() == 3 || (args.size() == 4 && args[3] == "black")) && args[0] == "screen") {
         return checkScreen(args[1], args[2], args.size() == 4);
     }
+    if (args.size() == 3 && args[0] == "residue") {
+        return checkResidue(args[1], args[2]);
+    }
     if (args.size() >= 2 && args[0] == "handed-back") {
         return checkHandedBack({args.begin() + 1, args.end()});
     }
     std::cerr << "usage: screenshot_check screen GOLDEN IMAGE.ppm [black] | handed-back "
-                 "IMAGE.ppm...\n";
+                 "IMAGE.ppm... | residue FRESH.ppm IMAGE.ppm\n";
     return 2;
 }

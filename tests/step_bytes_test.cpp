@@ -157,6 +157,7 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     std::size_t walk = 0, largest = 0;
     for (std::size_t i = 2; i < frames.size(); ++i) {
         walk += frames[i].bytes.size();
+        fprintf(stderr, "F %zu %zu\n", i, frames[i].bytes.size());
         largest = std::max(largest, frames[i].bytes.size());
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
@@ -165,8 +166,8 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     // (2, 1)): the same walk, 2759 for the title and 1733 for the build.
     EXPECT_EQ(frames[0].bytes.size(), 2765u) << "title";
     EXPECT_EQ(frames[1].bytes.size(), 1739u) << "main screen built";
-    EXPECT_EQ(walk, 21844u) << "126 steps";
-    EXPECT_EQ(largest, 423u) << "largest step: the count reset";
+    EXPECT_EQ(walk, 21862u) << "126 steps";
+    EXPECT_EQ(largest, 418u) << "largest step: the count reset";
 }
 
 // The renderer against the brute-force optimum over the same frames: never

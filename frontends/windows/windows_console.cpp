@@ -189,6 +189,9 @@ WindowsConsole::WindowsConsole()
     gInput = input_;
     gOutput = output_;
     ownsWindow_ = aloneOnShownConsole();
+    // The console draws each run of one colour with its glyphs unclipped: a
+    // line's edge may lie on a neighbour in any colours.
+    display_.setGlyphEdges(GlyphEdges::OnEitherNeighbour);
     try {
         if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
             throw lastError("CreateEvent");

@@ -377,9 +377,10 @@ TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
 // the cells beside the glyph are overwritten behind the program's back with
 // '#', standing for such marks; then a frame changes the glyph's cell.  The
 // console, read back cell by cell, must show each neighbour as the model has
-// it again exactly where the glyph gave way to another character, and keep
-// the '#' where nothing needed it written.
-TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
+// it again wherever the glyph's cell changed (to another character, or to
+// other colours: the console draws glyphs unclipped, on a neighbour of any
+// colours), and keep the '#' where nothing needed it written.
+TEST_F(OnConsole, TheCellsBesideALineOrBlockThatChangesArePaintedAgain) {
     struct Case {
         const char* what = "";
         int column = 1;           // of the glyph, on row 6
@@ -388,13 +389,15 @@ TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
         CellAttribute attribute;  // of the cell then
         bool leftAgain = false;   // the cell at column - 1 is painted again
         bool rightAgain = false;  // and the one at column + 1
+        CellAttribute beside = Normal;  // of the cells beside it
     };
     const Case cases[] = {
         {"a line gives way to a letter", 10, "─", "x", Normal, true, true},
         {"a block gives way to a blank", 40, "█", " ", Normal, true, true},
         {"a line gives way to another line", 20, "─", "│", Normal, true, true},
         {"a block in the last column", 80, "█", "x", Normal, true, false},
-        {"the same line in other colours", 30, "─", "─", Reverse, false, false},
+        {"the same line in other colours", 30, "─", "─", Reverse, true, true},
+        {"a line beside letters in other colours", 60, "─", "x", Normal, true, true, Reverse},
         {"a letter gives way to a letter", 50, "a", "b", Normal, false, false},
     };
     WindowsConsole console;
@@ -404,11 +407,14 @@ TEST_F(OnConsole, TheCellsBesideALineOrBlockThatGivesWayArePaintedAgain) {
         screen.setAttribute(Normal);
         screen.clearScreen();
         screen.setPosition(6, c.column - 1, false);
+        screen.setAttribute(c.beside);
         screen.writeText("a");
-        screen.setPosition(6, c.column, false);
+        screen.setAttribute(Normal);
         screen.writeText(c.before);
         if (c.column < TextScreen::Columns) {
+            screen.setAttribute(c.beside);
             screen.writeText("b");
+            screen.setAttribute(Normal);
         }
         console.show(screen, 0);
 
