@@ -140,53 +140,42 @@ TEST(Display, TheNoticeInsideTmuxNamesItsStatusLine) {
     EXPECT_TRUE(mentionsTmux(display.frame(screen, 0, RowShort))) << "shown again at once";
 }
 
-// Row 6 before and after, the runs the update paints.  `colours` gives the
-// cells of `before` as "." (normal) or "R" (reverse).
+// Row 6 before and after, and the one run the update paints.  `colours`
+// gives the cells of `before` as "." (normal) or "R" (reverse); the glyph
+// edges are WithinItsRun (a terminal) or, marked "unclipped",
+// OnEitherNeighbour (the console).
 TEST(Display, CellsBesideAChangedGlyphArePaintedAgainWhereItsEdgeMayLie) {
     struct Case {
-        const char* what = "";
-        GlyphEdges edges = GlyphEdges::WithinItsRun;
-        int column = 1;
+        GlyphEdges edges;
+        int column;
         std::string_view before;
         std::string_view colours;
-        int changedAt = 1;
+        int changedAt;
         std::string_view now;
         CellAttribute attribute;
-        std::vector<ChangedRun> runs;
+        ChangedRun run;
+        const char* what;
     };
     constexpr GlyphEdges Run = GlyphEdges::WithinItsRun;
     constexpr GlyphEdges Either = GlyphEdges::OnEitherNeighbour;
     const Case cases[] = {
-        {"a line to a blank: both neighbours", Run, 10, "a─b", "...", 11, " ", Normal, {{6, 10, 12}}},
-        {"a block to a letter", Run, 10, "a█b", "...", 11, "x", Normal, {{6, 10, 12}}},
-        {"a line to another line", Run, 10, "a─b", "...", 11, "│", Normal, {{6, 10, 12}}},
-        {"the same line in reverse: both neighbours, drawn in one run with it", Run, 10, "a─b",
-         "...", 11, "─", Reverse, {{6, 10, 12}}},
-        {"a reverse line to normal beside normal letters: itself only", Run, 10, "a─b", ".R.", 11,
-         "─", Normal, {{6, 11, 11}}},
-        {"a line to a blank, the left letter in reverse: the right one only", Run, 10, "a─b",
-         "R..", 11, " ", Normal, {{6, 11, 12}}},
-        {"a reverse line in reverse letters to normal: both", Run, 10, "a─b", "RRR", 11, "─",
-         Normal, {{6, 10, 12}}},
-        {"a letter to a letter: itself only", Run, 10, "abc", "...", 11, "x", Normal, {{6, 11, 11}}},
-        {"a letter beside a line to reverse: itself only", Run, 10, "─a─", "...", 11, "a", Reverse,
-         {{6, 11, 11}}},
-        {"two lines, one cell between: one run", Run, 10, "a─x─b", ".....", 11, " x ", Normal,
-         {{6, 10, 14}}},
-        {"a block in the last column: the left one", Run, 79, "a█", "..", 80, "x", Normal,
-         {{6, 79, 80}}},
-        {"a block in the first column: the right one", Run, 1, "█b", "..", 1, "x", Normal,
-         {{6, 1, 2}}},
-        {"a block in the second column: the first too", Run, 1, "a█b", "...", 2, "x", Normal,
-         {{6, 1, 3}}},
-        {"a block before the last column: the last too", Run, 78, "a█b", "...", 79, "x", Normal,
-         {{6, 78, 80}}},
-        {"unclipped: a line to a blank between letters in reverse", Either, 10, "a─b", "R.R", 11,
-         " ", Normal, {{6, 10, 12}}},
-        {"unclipped: a reverse line to normal beside normal letters", Either, 10, "a─b", ".R.", 11,
-         "─", Normal, {{6, 10, 12}}},
-        {"unclipped: a letter to a letter", Either, 10, "abc", "R.R", 11, "x", Normal,
-         {{6, 11, 11}}},
+        {Run, 10, "a─b", "...", 11, " ", Normal, {6, 10, 12}, "line to blank: both"},
+        {Run, 10, "a█b", "...", 11, "x", Normal, {6, 10, 12}, "block to letter"},
+        {Run, 10, "a─b", "...", 11, "│", Normal, {6, 10, 12}, "line to another line"},
+        {Run, 10, "a─b", "...", 11, "─", Reverse, {6, 10, 12}, "same line in reverse: both"},
+        {Run, 10, "a─b", "RRR", 11, "─", Normal, {6, 10, 12}, "all reverse, line to normal"},
+        {Run, 10, "a─b", ".R.", 11, "─", Normal, {6, 11, 11}, "reverse line among normal"},
+        {Run, 10, "a─b", "R..", 11, " ", Normal, {6, 11, 12}, "left in reverse: right only"},
+        {Run, 10, "abc", "...", 11, "x", Normal, {6, 11, 11}, "letter to letter"},
+        {Run, 10, "─a─", "...", 11, "a", Reverse, {6, 11, 11}, "letter between lines"},
+        {Run, 10, "a─x─b", ".....", 11, " x ", Normal, {6, 10, 14}, "two lines: one run"},
+        {Run, 79, "a█", "..", 80, "x", Normal, {6, 79, 80}, "block in the last column"},
+        {Run, 1, "█b", "..", 1, "x", Normal, {6, 1, 2}, "block in the first column"},
+        {Run, 1, "a█b", "...", 2, "x", Normal, {6, 1, 3}, "block in the second column"},
+        {Run, 78, "a█b", "...", 79, "x", Normal, {6, 78, 80}, "block before the last column"},
+        {Either, 10, "a─b", "R.R", 11, " ", Normal, {6, 10, 12}, "unclipped: line to blank"},
+        {Either, 10, "a─b", ".R.", 11, "─", Normal, {6, 10, 12}, "unclipped: reverse line"},
+        {Either, 10, "abc", "R.R", 11, "x", Normal, {6, 11, 11}, "unclipped: letter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +193,8 @@ TEST(Display, CellsBesideAChangedGlyphArePaintedAgainWhereItsEdgeMayLie) {
         display.frame(screen, 0, Fits);
         put(screen, 6, c.changedAt, c.now, c.attribute);
         const FrameUpdate& update = display.frame(screen, 0, Fits);
-        EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()), c.runs);
+        EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()),
+                  std::vector<ChangedRun>{c.run});
     }
 }
 

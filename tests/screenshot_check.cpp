@@ -342,9 +342,8 @@ int checkHandedBack(const std::vector<std::string>& imagePaths) {
 // The colour most of a cell's pixels have.
 Pixel cellBackground(const Image& image, const Grid& grid, int row, int column) {
     std::vector<Pixel> pixels = cellPixels(image, grid, row, column, {}).all;
-    std::sort(pixels.begin(), pixels.end(), [](Pixel a, Pixel b) {
-        return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b);
-    });
+    std::sort(pixels.begin(), pixels.end(),
+              [](Pixel a, Pixel b) { return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b); });
     Pixel most = pixels.front();
     std::size_t mostCount = 0;
     for (std::size_t i = 0; i < pixels.size();) {

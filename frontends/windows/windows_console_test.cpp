@@ -383,12 +383,12 @@ TEST_F(OnConsole, KeysAtTheNoticeAreDroppedButEscLeaves) {
 TEST_F(OnConsole, TheCellsBesideALineOrBlockThatChangesArePaintedAgain) {
     struct Case {
         const char* what = "";
-        int column = 1;           // of the glyph, on row 6
-        const char* before = "";  // at the glyph's column
-        const char* now = "";     // what the cell shows then
-        CellAttribute attribute;  // of the cell then
-        bool leftAgain = false;   // the cell at column - 1 is painted again
-        bool rightAgain = false;  // and the one at column + 1
+        int column = 1;                 // of the glyph, on row 6
+        const char* before = "";        // at the glyph's column
+        const char* now = "";           // what the cell shows then
+        CellAttribute attribute;        // of the cell then
+        bool leftAgain = false;         // the cell at column - 1 is painted again
+        bool rightAgain = false;        // and the one at column + 1
         CellAttribute beside = Normal;  // of the cells beside it
     };
     const Case cases[] = {
