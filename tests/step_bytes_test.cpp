@@ -157,7 +157,6 @@ TEST(StepBytes, TotalsOfTheWalkArePinned) {
     std::size_t walk = 0, largest = 0;
     for (std::size_t i = 2; i < frames.size(); ++i) {
         walk += frames[i].bytes.size();
-        fprintf(stderr, "F %zu %zu\n", i, frames[i].bytes.size());
         largest = std::max(largest, frames[i].bytes.size());
     }
     // Deterministic: a change that sends more (or fewer) bytes shows here.
