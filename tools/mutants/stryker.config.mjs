@@ -9,10 +9,11 @@ export default {
   concurrency: 3,
   timeoutMS: 60000,
   tempDirName: 'build-mutants/stryker-tmp',
-  // The sandbox holds only what the page and its tests read.
+  // The sandbox holds only what the page and its tests read (the README
+  // among them: a test checks the size it gives for the page).
   ignorePatterns: ['/*', '!/frontends', '/frontends/*', '!/frontends/web', '!/tests', '/tests/*',
     '!/tests/web', '!/testing', '/testing/*', '!/testing/golden', '!/tools', '/tools/*',
-    '!/tools/mutants', '!/package.json'],
+    '!/tools/mutants', '!/package.json', '!/README.md'],
   reporters: ['clear-text', 'progress', 'html', 'json'],
   htmlReporter: { fileName: 'build-mutants/page/report.html' },
   jsonReporter: { fileName: 'build-mutants/page/report.json' },
