@@ -41,12 +41,16 @@ EOF
 cmake -S host -B host-build >/dev/null
 cmake -S windows -B windows-build >/dev/null
 # make: the Windows build succeeds; the page's tests close as node's runner
-# does, one of them failed.
+# does, once for each browser: one failed in the first, two skipped in the
+# second.
 cat >make <<'EOF'
 #!/bin/sh
 case "$1" in
   windows) exit 0 ;;
-  web-test) printf 'ℹ tests 4\nℹ pass 3\nℹ fail 1\nℹ cancelled 0\nℹ skipped 0\n'; exit 1 ;;
+  web-test)
+    printf 'ℹ tests 4\nℹ pass 3\nℹ fail 1\nℹ cancelled 0\nℹ skipped 0\n'
+    printf 'ℹ tests 4\nℹ pass 2\nℹ fail 0\nℹ cancelled 0\nℹ skipped 2\n'
+    exit 1 ;;
 esac
 exit 2
 EOF
@@ -76,11 +80,11 @@ check "every group" 1 "tests: native          1 passed, 1 failed, 2 skipped
 tests: Windows         3 passed, 1 failed, 0 skipped
                        failed window_tests
                          case OnConsole.Resizes
-tests: page            3 passed, 1 failed, 0 skipped
+tests: page            5 passed, 1 failed, 2 skipped
 tests: real terminals  0 passed, 0 failed, 1 skipped
                        skipped real_terminals: no X server
 tests: package         1 passed, 0 failed, 0 skipped
-summary: 8 passed, 3 failed, 3 skipped" host-build windows-build yes
+summary: 10 passed, 3 failed, 5 skipped" host-build windows-build yes
 
 check "two groups left out" 1 "tests: native          1 passed, 1 failed, 2 skipped
                        failed Suite.Fails
@@ -106,7 +110,7 @@ tests: real terminals  0 passed, 0 failed, 1 skipped
                        skipped real_terminals: no X server
 tests: package         1 passed, 0 failed, 0 skipped
 summary: 3 passed, 0 failed, 3 skipped" host-build "skip:no" "skip:no"
-sed -i 's/^  web-test).*/  web-test) echo "the build failed"; exit 2 ;;/' make
+sed -i '/^  web-test)/,/exit 1 ;;/c\  web-test) echo "the build failed"; exit 2 ;;' make
 check "the page's build failed" 1 "tests: native          2 passed, 0 failed, 2 skipped
                        skipped Suite.Skips: no tool here
                        skipped Suite.SkipsToo: tmux is not installed
