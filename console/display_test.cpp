@@ -153,29 +153,31 @@ TEST(Display, CellsBesideAChangedGlyphArePaintedAgainWhereItsEdgeMayLie) {
         int changedAt;
         std::string_view now;
         CellAttribute attribute;
-        ChangedRun run;
+        std::vector<ChangedRun> runs;
         const char* what;
     };
     constexpr GlyphEdges Run = GlyphEdges::WithinItsRun;
     constexpr GlyphEdges Either = GlyphEdges::OnEitherNeighbour;
     const Case cases[] = {
-        {Run, 10, "a─b", "...", 11, " ", Normal, {6, 10, 12}, "line to blank: both"},
-        {Run, 10, "a█b", "...", 11, "x", Normal, {6, 10, 12}, "block to letter"},
-        {Run, 10, "a─b", "...", 11, "│", Normal, {6, 10, 12}, "line to another line"},
-        {Run, 10, "a─b", "...", 11, "─", Reverse, {6, 10, 12}, "same line in reverse: both"},
-        {Run, 10, "a─b", "RRR", 11, "─", Normal, {6, 10, 12}, "all reverse, line to normal"},
-        {Run, 10, "a─b", ".R.", 11, "─", Normal, {6, 11, 11}, "reverse line among normal"},
-        {Run, 10, "a─b", "R..", 11, " ", Normal, {6, 11, 12}, "left in reverse: right only"},
-        {Run, 10, "abc", "...", 11, "x", Normal, {6, 11, 11}, "letter to letter"},
-        {Run, 10, "─a─", "...", 11, "a", Reverse, {6, 11, 11}, "letter between lines"},
-        {Run, 10, "a─x─b", ".....", 11, " x ", Normal, {6, 10, 14}, "two lines: one run"},
-        {Run, 79, "a█", "..", 80, "x", Normal, {6, 79, 80}, "block in the last column"},
-        {Run, 1, "█b", "..", 1, "x", Normal, {6, 1, 2}, "block in the first column"},
-        {Run, 1, "a█b", "...", 2, "x", Normal, {6, 1, 3}, "block in the second column"},
-        {Run, 78, "a█b", "...", 79, "x", Normal, {6, 78, 80}, "block before the last column"},
-        {Either, 10, "a─b", "R.R", 11, " ", Normal, {6, 10, 12}, "unclipped: line to blank"},
-        {Either, 10, "a─b", ".R.", 11, "─", Normal, {6, 10, 12}, "unclipped: reverse line"},
-        {Either, 10, "abc", "R.R", 11, "x", Normal, {6, 11, 11}, "unclipped: letter"},
+        {Run, 10, "a─b", "...", 11, " ", Normal, {{6, 10, 12}}, "line to blank: both"},
+        {Run, 10, "a█b", "...", 11, "x", Normal, {{6, 10, 12}}, "block to letter"},
+        {Run, 10, "a─b", "...", 11, "│", Normal, {{6, 10, 12}}, "line to another line"},
+        {Run, 10, "a─b", "...", 11, "─", Reverse, {{6, 10, 12}}, "same line in reverse: both"},
+        {Run, 10, "a─b", "RRR", 11, "─", Normal, {{6, 10, 12}}, "all reverse, line to normal"},
+        {Run, 10, "a─b", ".R.", 11, "─", Normal, {{6, 11, 11}}, "reverse line among normal"},
+        {Run, 10, "a─b", "R..", 11, " ", Normal, {{6, 11, 12}}, "left in reverse: right only"},
+        {Run, 10, "abc", "...", 11, "x", Normal, {{6, 11, 11}}, "letter to letter"},
+        {Run, 10, "─a─", "...", 11, "a", Reverse, {{6, 11, 11}}, "letter between lines"},
+        {Run, 10, "a─x─b", ".....", 11, " x ", Normal, {{6, 10, 14}}, "two lines: one run"},
+        {Run, 79, "a█", "..", 80, "x", Normal, {{6, 79, 80}}, "block in the last column"},
+        {Run, 1, "█b", "..", 1, "x", Normal, {{6, 1, 2}}, "block in the first column"},
+        {Run, 1, "a█b", "...", 2, "x", Normal, {{6, 1, 3}}, "block in the second column"},
+        {Run, 78, "a█b", "...", 79, "x", Normal, {{6, 78, 80}}, "block before the last column"},
+        {Run, 10, "a─bxc", ".....", 11, " by", Normal, {{6, 10, 13}}, "runs that touch: one"},
+        {Run, 10, "abcde", ".....", 11, "xcy", Normal, {{6, 11, 11}, {6, 13, 13}}, "apart"},
+        {Either, 10, "a─b", "R.R", 11, " ", Normal, {{6, 10, 12}}, "unclipped: line to blank"},
+        {Either, 10, "a─b", ".R.", 11, "─", Normal, {{6, 10, 12}}, "unclipped: reverse line"},
+        {Either, 10, "abc", "R.R", 11, "x", Normal, {{6, 11, 11}}, "unclipped: letter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,8 +195,7 @@ TEST(Display, CellsBesideAChangedGlyphArePaintedAgainWhereItsEdgeMayLie) {
         display.frame(screen, 0, Fits);
         put(screen, 6, c.changedAt, c.now, c.attribute);
         const FrameUpdate& update = display.frame(screen, 0, Fits);
-        EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()),
-                  std::vector<ChangedRun>{c.run});
+        EXPECT_EQ(std::vector<ChangedRun>(update.runs.begin(), update.runs.end()), c.runs);
     }
 }
 

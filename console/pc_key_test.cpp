@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -52,12 +53,19 @@ TEST(PcKey, ScanCodesWithEachModifier) {
         NamedKey key;
         int plain, shift, ctrl, alt;
     } cases[] = {
-        {NamedKey::Up, 72, 72, 141, 152},       {NamedKey::Right, 77, 77, 116, 157},
-        {NamedKey::Left, 75, 75, 115, 155},     {NamedKey::Home, 71, 71, 119, 151},
-        {NamedKey::PageDown, 81, 81, 118, 161}, {NamedKey::Delete, 83, 83, 147, 163},
-        {NamedKey::F1, 59, 84, 94, 104},        {NamedKey::F10, 68, 93, 103, 113},
-        {NamedKey::F11, 133, 135, 137, 139},    {NamedKey::F12, 134, 136, 138, 140},
+        {NamedKey::Up, 72, 72, 141, 152},     {NamedKey::Down, 80, 80, 145, 160},
+        {NamedKey::Left, 75, 75, 115, 155},   {NamedKey::Right, 77, 77, 116, 157},
+        {NamedKey::Home, 71, 71, 119, 151},   {NamedKey::End, 79, 79, 117, 159},
+        {NamedKey::PageUp, 73, 73, 132, 153}, {NamedKey::PageDown, 81, 81, 118, 161},
+        {NamedKey::Insert, 82, 82, 146, 162}, {NamedKey::Delete, 83, 83, 147, 163},
+        {NamedKey::F1, 59, 84, 94, 104},      {NamedKey::F2, 60, 85, 95, 105},
+        {NamedKey::F3, 61, 86, 96, 106},      {NamedKey::F4, 62, 87, 97, 107},
+        {NamedKey::F5, 63, 88, 98, 108},      {NamedKey::F6, 64, 89, 99, 109},
+        {NamedKey::F7, 65, 90, 100, 110},     {NamedKey::F8, 66, 91, 101, 111},
+        {NamedKey::F9, 67, 92, 102, 112},     {NamedKey::F10, 68, 93, 103, 113},
+        {NamedKey::F11, 133, 135, 137, 139},  {NamedKey::F12, 134, 136, 138, 140},
     };
+    static_assert(std::size(cases) == static_cast<std::size_t>(NamedKey::Count), "every key");
     for (const auto& c : cases) {
         const auto name = PcScanCodes[static_cast<std::size_t>(c.key)].name;
         EXPECT_EQ(namedKey(c.key), PcKey::extended(c.plain)) << name;

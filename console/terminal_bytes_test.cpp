@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cascadix {
 namespace {
@@ -29,6 +30,18 @@ TEST(TerminalBytes, EachWriterWritesItsSequenceAndCountsItsBytes) {
     expectBytes("\x1b[A", csi(1, 'A'), "CUU 1: the count left out");
     expectBytes("\x1b[12B", csi(12, 'B'), "CUD 12");
     expectBytes("\x1b[119b", csi(119, 'b'), "REP of three digits");
+    // The counter's count at each number of digits and on both sides of it.
+    for (const auto& [n, digits] : {std::pair{9, "9"},
+                                    {10, "10"},
+                                    {99, "99"},
+                                    {100, "100"},
+                                    {999, "999"},
+                                    {1000, "1000"},
+                                    {9999, "9999"},
+                                    {10000, "10000"},
+                                    {123456, "123456"}}) {
+        expectBytes(std::string("\x1b[") + digits + "b", csi(n, 'b'), digits);
+    }
 
     const auto position = [](ScreenPosition to) {
         return [=](auto& out) { writeCursorPosition(out, to); };
