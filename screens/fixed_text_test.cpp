@@ -32,7 +32,7 @@ TEST(FixedText, ShapeIsCellsAndBlanksAtEachEnd) {
     } cases[] = {
         {"  ab ", 5, 2, 1, true},  {"  ab ", 5, 1, 1, false}, {"  ab ", 5, 2, 2, false},
         {"  ab ", 4, 2, 1, false}, {"║ é ║", 5, 0, 0, true},  {"║ é ║", 7, 0, 0, false},
-        {"a€", 2, 0, 0, false},    {"", 0, 0, 0, true},
+        {"a€", 2, 0, 0, false},    {"", 0, 0, 0, true},       {"   ", 3, 3, 3, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hasShape(c.text, c.cells, c.leading, c.trailing), c.shaped)
