@@ -10,7 +10,7 @@ namespace {
 TEST(SizeNotice, TheScreenFitsFromEightyByTwentyFiveOrWhenTheSizeIsUnknown) {
     const struct {
         TerminalSize size;
-        bool fits;
+        bool fits = false;
     } cases[] = {
         {{0, 0}, true},    {{80, 25}, true}, {{200, 60}, true}, {{79, 25}, false},
         {{80, 24}, false}, {{0, 25}, false}, {{80, 0}, false},  {{1, 1}, false},

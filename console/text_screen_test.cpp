@@ -177,7 +177,8 @@ TEST(TextScreen, CursorFollowsEverySetPosition) {
 
 TEST(TextScreen, APositionOffTheScreenIsTakenToItsNearestCell) {
     const struct {
-        int row, column;
+        int row = 0;
+        int column = 0;
         ScreenPosition kept;
     } cases[] = {
         {0, 0, {1, 1}},    {1, 0, {1, 1}},     {0, 1, {1, 1}},     {-7, 40, {1, 40}},
