@@ -69,6 +69,23 @@ TEST(ScreenExport, SvgEscapesTextDrawsLinesAsShapesAndHidesHiddenCells) {
     EXPECT_EQ(svg.find("┐"), std::string::npos);
 }
 
+// A blank shows only its background: one in a run of the same background
+// stays in the run's span, whatever its own foreground.
+TEST(ScreenExport, HtmlKeepsABlankInTheSpanOfItsBackground) {
+    TextScreen screen;
+    screen.setPosition(1, 1, false);
+    screen.setAttribute(Reverse);
+    screen.writeText("ab");
+    screen.setAttribute(CellAttribute{15, 7});
+    screen.writeText(" ");
+    screen.setAttribute(Reverse);
+    screen.writeText("c");
+    const std::string html = screenHtml(screen);
+    const std::string row = "<span style=\"color:#000000;background:#aaaaaa\">ab c</span>\n";
+    EXPECT_NE(html.find(row), std::string::npos) << html;
+    EXPECT_EQ(html.find("<span", html.find(row) + 1), std::string::npos) << html;
+}
+
 // The first and the last column are drawn like any other, and the three
 // shades are a quarter, a half and three quarters of their colour.
 TEST(ScreenExport, SvgDrawsTheEdgeColumnsAndTheShadesInQuarters) {
