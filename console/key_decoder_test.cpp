@@ -284,6 +284,8 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
         {"answer after a silence", {30ms, styleAnswer, 30ms}, {}, {"1$r2 q"}},
         {"answer just after a lone Esc", {"\x1b", 30ms, styleAnswer}, {key(27)}, {"1$r2 q"}},
         {"ESC inside a string cuts it and starts a key", {"\x1bP1$r\x1b[Dx"}, {ext(75), key('x')}},
+        {"empty string", {"\x1bP\x1b\\x"}, {key('x')}, {""}},
+        {"ESC at once after the opening starts a key", {"\x1bP\x1b[A"}, {ext(72)}},
         {"string cut short by silence", {"\x1bP1$r2", 30ms, "x"}, {key('x')}},
         {"Alt+Shift+P alone is still a key", {"\x1bP", 30ms}, {ext(25)}},
         {"overlong string skipped to its end",
