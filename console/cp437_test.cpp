@@ -63,6 +63,9 @@ TEST(Cp437, TextsBecomeCodesAndAnythingElseAQuestionMark) {
     };
     const Case cases[] = {
         {"ASCII, a line and a letter", "a─é", {97, 196, 130}, true},
+        {"the ends of printable ASCII", " ~", {32, 126}, true},
+        {"DEL is no text", "\x7f", {'?'}, false},
+        {"nor is the control code before Space", "\x1f", {'?'}, false},
         {"outside code page 437", "€", {'?'}, false},
         {"control character", "a\n", {97, '?'}, false},
         {"cut short at the end", "\xe2\x94", {'?'}, false},

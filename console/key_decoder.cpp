@@ -527,16 +527,12 @@ void KeyDecoder::decodeHeld(bool timedOut) {
             deviceStrings_.emplace_back(*next.deviceString);
         }
         if (next.skipRest != SequenceSkip::Nothing) {
-            held_.erase(0, at);
-            at = 0;
+            // It took every byte held, but for an ESC at the end that may
+            // open the terminator: the skip goes on from the next bytes.
             skipping_ = next.skipRest;
-            skipOverlong();
         }
     }
     held_.erase(0, at);
-    if (!pending()) {
-        silence_ = Duration::zero();
-    }
 }
 
 }  // namespace cascadix

@@ -95,8 +95,8 @@ TEST(KeyDecoder, CursorKeysInCsiAndSs3Forms) {
     });
 }
 
-TEST(KeyDecoder, FunctionKeysF1ToF12InEveryFormWithModifiers) {
-    struct FunctionKey {
+TEST(KeyDecoder, EveryNamedKeyInEveryFormWithModifiers) {
+    struct NamedKeyForms {
         const char* name;
         int plain, shift, ctrl, alt;  // PC scan codes
         std::vector<std::string> plainForms;
@@ -104,9 +104,21 @@ TEST(KeyDecoder, FunctionKeysF1ToF12InEveryFormWithModifiers) {
         std::vector<std::string> modifiedForms;
     };
     // clang-format off
-    const FunctionKey functionKeys[] = {
+    const NamedKeyForms namedKeys[] = {
+        {"Up",       72,  72, 141, 152, {"\x1b[A", "\x1bOA"}, {"\x1b[1;#A", "\x1bO#A"}},
+        {"Down",     80,  80, 145, 160, {"\x1b[B", "\x1bOB"}, {"\x1b[1;#B", "\x1bO#B"}},
+        {"Left",     75,  75, 115, 155, {"\x1b[D", "\x1bOD"}, {"\x1b[1;#D", "\x1bO#D"}},
+        {"Right",    77,  77, 116, 157, {"\x1b[C", "\x1bOC"}, {"\x1b[1;#C", "\x1bO#C"}},
+        {"Home",     71,  71, 119, 151, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"},
+                                        {"\x1b[1;#H", "\x1bO#H", "\x1b[1;#~", "\x1b[7;#~"}},
+        {"End",      79,  79, 117, 159, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"},
+                                        {"\x1b[1;#F", "\x1bO#F", "\x1b[4;#~", "\x1b[8;#~"}},
+        {"PageUp",   73,  73, 132, 153, {"\x1b[5~"}, {"\x1b[5;#~"}},
+        {"PageDown", 81,  81, 118, 161, {"\x1b[6~"}, {"\x1b[6;#~"}},
+        {"Insert",   82,  82, 146, 162, {"\x1b[2~"}, {"\x1b[2;#~"}},
+        {"Delete",   83,  83, 147, 163, {"\x1b[3~"}, {"\x1b[3;#~"}},
         {"F1",   59,  84,  94, 104, {"\x1bOP", "\x1b[P", "\x1b[11~", "\x1b[[A"},
-                                    {"\x1b[1;#P", "\x1bO#P", "\x1b[11;#~"}},
+                                    {"\x1b[1;#P", "\x1bO#P", "\x1bO1;#P", "\x1b[11;#~"}},
         {"F2",   60,  85,  95, 105, {"\x1bOQ", "\x1b[Q", "\x1b[12~", "\x1b[[B"},
                                     {"\x1b[1;#Q", "\x1bO#Q", "\x1b[12;#~"}},
         {"F3",   61,  86,  96, 106, {"\x1bOR", "\x1b[R", "\x1b[13~", "\x1b[[C"},
@@ -128,15 +140,15 @@ TEST(KeyDecoder, FunctionKeysF1ToF12InEveryFormWithModifiers) {
     // than one, Alt (or Meta) wins over Ctrl, and Ctrl over Shift.
     struct Modifier {
         const char* parameter;
-        int FunctionKey::*scan;
+        int NamedKeyForms::*scan;
     };
     const Modifier modifiers[] = {
-        {"1", &FunctionKey::plain}, {"2", &FunctionKey::shift}, {"3", &FunctionKey::alt},
-        {"5", &FunctionKey::ctrl},  {"6", &FunctionKey::ctrl},  {"7", &FunctionKey::alt},
-        {"9", &FunctionKey::alt},
+        {"1", &NamedKeyForms::plain}, {"2", &NamedKeyForms::shift}, {"3", &NamedKeyForms::alt},
+        {"5", &NamedKeyForms::ctrl},  {"6", &NamedKeyForms::ctrl},  {"7", &NamedKeyForms::alt},
+        {"9", &NamedKeyForms::alt},
     };
     std::vector<Case> cases;
-    for (const FunctionKey& k : functionKeys) {
+    for (const NamedKeyForms& k : namedKeys) {
         for (const std::string& form : k.plainForms) {
             cases.push_back(
                 {std::string(k.name) + " as ESC" + form.substr(1), {form}, {ext(k.plain)}});
@@ -199,11 +211,43 @@ TEST(KeyDecoder, AltKeysAreOneExtendedKey) {
     });
 }
 
+// Alt and a key give the PC scan code of that key, a letter the same with or
+// without Shift.
+TEST(KeyDecoder, AltWithEachKeyIsItsScanCode) {
+    const struct {
+        char typed;
+        int scan;
+    } keys[] = {
+        {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},   {'7', 126},
+        {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'q', 16},    {'w', 17},
+        {'e', 18},  {'r', 19},  {'t', 20},  {'y', 21},  {'u', 22},  {'i', 23},    {'o', 24},
+        {'p', 25},  {'[', 26},  {']', 27},  {'a', 30},  {'s', 31},  {'d', 32},    {'f', 33},
+        {'g', 34},  {'h', 35},  {'j', 36},  {'k', 37},  {'l', 38},  {';', 39},    {'\'', 40},
+        {'`', 41},  {'\\', 43}, {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},    {'b', 48},
+        {'n', 49},  {'m', 50},  {',', 51},  {'.', 52},  {'/', 53},  {'Q', 16},    {'P', 25},
+        {'A', 30},  {'L', 38},  {'Z', 44},  {'M', 50},  {'\b', 14}, {'\x7f', 14}, {'\t', 165},
+        {'\r', 28},
+    };
+    std::vector<Case> cases;
+    for (const auto& k : keys) {
+        // '[' and 'O' open sequences: alone they wait for the silence.
+        std::vector<Step> steps{std::string{'\x1b', k.typed}};
+        if (k.typed == '[' || k.typed == 'O' || k.typed == 'P') {
+            steps.emplace_back(30ms);
+        }
+        cases.push_back({"Alt+" + std::string(1, k.typed), steps, {ext(k.scan)}});
+    }
+    check(cases);
+}
+
 TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
     check({
         {"unknown tilde key", {"\x1b[99~x"}, {Unknown, key('x')}},
         {"unknown SS3", {"\x1bOzx"}, {Unknown, key('x')}},
         {"keypad 5", {"\x1b[E"}, {Unknown}},
+        {"no key has a fifth parameter", {"\x1b[1;1;1;1;5C"}, {Unknown}},
+        {"a sub-parameter is no modifier", {"\x1b[1:5C"}, {Unknown}},
+        {"ESC [ broken at once is Alt+[, then the byte", {"\x1b[\x03"}, {ext(26), key(3)}},
         {"incomplete CSI then silence", {"\x1b[1;", 30ms, "x"}, {Unknown, key('x')}},
         {"control byte breaks a CSI", {"\x1b[1\x03"}, {Unknown, key(3)}},
         {"overlong garbage is one key", {"\x1b[" + std::string(100, '1'), 30ms}, {Unknown}},
@@ -213,6 +257,18 @@ TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
         {"overlong with a key's final byte is still garbage",
          {"\x1bO" + std::string(40, '1') + "X"},
          {Unknown}},
+        {"the skip of an overlong one takes every parameter byte, 0 to ?",
+         {"\x1b[" + std::string(40, '1'), "0;9:<=>?~x"},
+         {Unknown, key('x')}},
+        {"@ is a final byte too, ending the skip",
+         {"\x1b[" + std::string(40, '1'), "@x"},
+         {Unknown, key('x')}},
+        {"a final byte in the last place a key may have",
+         {"\x1b[" + std::string(28, '0') + "3~"},
+         {ext(83)}},
+        {"a final byte one place further is garbage, whole or in pieces",
+         {"\x1b[" + std::string(29, '0') + "3~", "\x1b[" + std::string(29, '0') + "3", "~"},
+         {Unknown, Unknown}},
         {"after overlong garbage, silence ends the skip",
          {"\x1b[" + std::string(40, '1'), 30ms, "1"},
          {Unknown, key('1')}},
@@ -237,6 +293,8 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
         {"answer after a silence", {30ms, styleAnswer, 30ms}, {}, {"1$r2 q"}},
         {"answer just after a lone Esc", {"\x1b", 30ms, styleAnswer}, {key(27)}, {"1$r2 q"}},
         {"ESC inside a string cuts it and starts a key", {"\x1bP1$r\x1b[Dx"}, {ext(75), key('x')}},
+        {"empty string", {"\x1bP\x1b\\x"}, {key('x')}, {""}},
+        {"ESC at once after the opening starts a key", {"\x1bP\x1b[A"}, {ext(72)}},
         {"string cut short by silence", {"\x1bP1$r2", 30ms, "x"}, {key('x')}},
         {"Alt+Shift+P alone is still a key", {"\x1bP", 30ms}, {ext(25)}},
         {"overlong string skipped to its end",
@@ -246,7 +304,8 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
          {"\x1bP" + std::string(200, 'z') + "\x1b", "[A"},
          {ext(72)}},
         {"cursor position report", {"\x1b[24;80R", "\x1b[2;1R"}, {}},
-        {"row 1 cursor position beyond the modifiers", {"\x1b[1;40R"}, {}},
+        {"row 1 cursor position beyond the modifiers", {"\x1b[1;40R", "\x1b[1;17R"}, {}},
+        {"F3 with the highest modifier", {"\x1b[1;16R"}, {ext(106)}},
         {"extended cursor position report", {"\x1b[?24;80;1R"}, {}},
         // The primary answer is kept whole, however long; the secondary
         // one (CSI > ... c) is dropped.
@@ -289,7 +348,7 @@ TEST(KeyDecoder, CursorStyleFromTheAnswer) {
     const StyleCase cases[] = {
         {"1$r2 q", 2},  {"1$r0 q", 0}, {"1$r q", 0},     {"0$r4 q", 4},
         {"1$r6 q", 6},  {"0$r", {}},   {"1$r2 m", {}},   {"2$r2 q", {}},
-        {"1$rx q", {}}, {"", {}},      {"1$r123 q", {}},
+        {"1$rx q", {}}, {"", {}},      {"1$r123 q", {}}, {"1$r12 q", 12},
     };
     for (const StyleCase& c : cases) {
         EXPECT_EQ(cursorStyleReport(c.body), c.style) << c.body;

@@ -69,5 +69,52 @@ TEST(ScreenExport, SvgEscapesTextDrawsLinesAsShapesAndHidesHiddenCells) {
     EXPECT_EQ(svg.find("┐"), std::string::npos);
 }
 
+// A blank shows only its background: one in a run of the same background
+// stays in the run's span, whatever its own foreground.
+TEST(ScreenExport, HtmlKeepsABlankInTheSpanOfItsBackground) {
+    TextScreen screen;
+    screen.setPosition(1, 1, false);
+    screen.setAttribute(Reverse);
+    screen.writeText("ab");
+    screen.setAttribute(CellAttribute{15, 7});
+    screen.writeText(" ");
+    screen.setAttribute(Reverse);
+    screen.writeText("c");
+    const std::string html = screenHtml(screen);
+    const std::string row = "<span style=\"color:#000000;background:#aaaaaa\">ab c</span>\n";
+    EXPECT_NE(html.find(row), std::string::npos) << html;
+    EXPECT_EQ(html.find("<span", html.find(row) + 1), std::string::npos) << html;
+}
+
+// The first and the last column are drawn like any other, and the three
+// shades are a quarter, a half and three quarters of their colour.
+TEST(ScreenExport, SvgDrawsTheEdgeColumnsAndTheShadesInQuarters) {
+    TextScreen screen;
+    screen.setPosition(1, 1, false);
+    screen.writeText("A");
+    screen.setPosition(1, 80, false);
+    screen.writeText("Z");
+    screen.setPosition(3, 1, false);
+    screen.writeText("░▒▓");
+    const std::string svg = screenSvg(screen);
+    EXPECT_NE(svg.find("<text x=\"5\" y=\"15\" fill=\"#aaaaaa\">A</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<text x=\"795\" y=\"15\" fill=\"#aaaaaa\">Z</text>"), std::string::npos);
+    const struct {
+        const char* opacity;
+        const char* cell;  // the rectangle of the shade's cell, row 3
+    } shades[] = {
+        {"0.25", "M0 40h10v20h-10z"},
+        {"0.50", "M10 40h10v20h-10z"},
+        {"0.75", "M20 40h10v20h-10z"},
+    };
+    for (const auto& shade : shades) {
+        EXPECT_NE(
+            svg.find(std::string("fill-opacity=\"") + shade.opacity + "\" d=\"" + shade.cell + '"'),
+            std::string::npos)
+            << shade.opacity << '\n'
+            << svg;
+    }
+}
+
 }  // namespace
 }  // namespace cascadix

@@ -175,6 +175,22 @@ TEST(TextScreen, CursorFollowsEverySetPosition) {
     EXPECT_FALSE(s.cursorVisible());
 }
 
+TEST(TextScreen, APositionOffTheScreenIsTakenToItsNearestCell) {
+    const struct {
+        int row = 0;
+        int column = 0;
+        ScreenPosition kept;
+    } cases[] = {
+        {0, 0, {1, 1}},    {1, 0, {1, 1}},     {0, 1, {1, 1}},     {-7, 40, {1, 40}},
+        {12, -1, {12, 1}}, {26, 81, {25, 80}}, {25, 80, {25, 80}}, {30, 5, {25, 5}},
+    };
+    for (const auto& c : cases) {
+        TextScreen s;
+        s.setPosition(c.row, c.column, true);
+        EXPECT_EQ(s.cursorPosition(), c.kept) << c.row << ',' << c.column;
+    }
+}
+
 // Each cell reads back its own character, whatever its attribute; the write
 // position and the cursor stay where they were.
 TEST(TextScreen, ReadCharacterReturnsThatCellsCode) {
