@@ -114,6 +114,10 @@ TEST(Glyphs, GlyphsInThePcsNineBySixteenCell) {
                     std::vector<std::string>(6, blank))},
         {U'╟', join(join(std::vector<std::string>(7, "..#...#.."), {"..#...###"}),
                     std::vector<std::string>(8, "..#...#.."))},
+        // A single line meeting one double line across it reaches its far line.
+        {U'╕', join(join(std::vector<std::string>(5, blank),
+                         {"#######..", centre, centre, centre, "#####...."}),
+                    std::vector<std::string>(6, centre))},
         {U'═', join(join(std::vector<std::string>(5, blank),
                          {"#########", blank, blank, blank, "#########"}),
                     std::vector<std::string>(6, blank))},

@@ -15,7 +15,7 @@ TEST(ReportingErrors, AnEscapedErrorIsSaidAndEndsWithStatusOne) {
     struct Case {
         const char* what;
         bool throws;
-        int status;           // what the session returns when it does not throw
+        int status;  // what the session returns when it does not throw
         int expectedStatus;
         std::string message;  // on standard error
     };
