@@ -244,6 +244,7 @@ TEST(KeyDecoder, OtherSequencesAreConsumedWhole) {
     check({
         {"unknown tilde key", {"\x1b[99~x"}, {Unknown, key('x')}},
         {"unknown SS3", {"\x1bOzx"}, {Unknown, key('x')}},
+        {"SS3 with an intermediate byte", {"\x1bO Ax"}, {Unknown, key('x')}},
         {"keypad 5", {"\x1b[E"}, {Unknown}},
         {"no key has a fifth parameter", {"\x1b[1;1;1;1;5C"}, {Unknown}},
         {"a sub-parameter is no modifier", {"\x1b[1:5C"}, {Unknown}},

@@ -77,6 +77,13 @@ TEST(TextScreen, CharacterAfterColumn80WrapsToNextRow) {
     EXPECT_EQ(s.readCharacter(3, 80), 'a');
     EXPECT_EQ(s.readCharacter(4, 1), 'b');
     EXPECT_EQ(s.position(), (ScreenPosition{4, 2}));
+    // A text longer than a row, from column 1, goes on at the next row's start.
+    s.setPosition(6, 1, false);
+    s.writeText(std::string(80, 'c') + "de");
+    EXPECT_EQ(s.readCharacter(6, 80), 'c');
+    EXPECT_EQ(s.readCharacter(7, 1), 'd');
+    EXPECT_EQ(s.readCharacter(7, 2), 'e');
+    EXPECT_EQ(s.position(), (ScreenPosition{7, 3}));
 }
 
 TEST(TextScreen, TextLongerThanRoomLeftStartsOnNextRow) {
