@@ -481,6 +481,30 @@ describe('pictures', () => {
     }
   });
 
+  test('the cursor is a bar across the foot of its cell, an eighth of the cell high and at least two pixels', async () => {
+    // Window sizes, the cell height each gives, and the bar's height.
+    for (const [width, height, cellHeight, bar] of [[800, 600, 18, 2], [1280, 720, 25, 3], [1920, 1080, 39, 5]]) {
+      const { context, page } = await openPage(browser, { viewport: { width, height }, deviceScaleFactor: 1 });
+      await settle(page);
+      // Each pixel row of the title's cursor cell (row 25, column 67, a blank
+      // in Normal): 'b' all background, 'f' all the light grey, '?' else.
+      const rows = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const { width: w, height: h } = window.cascadixPage.cellSize;
+        const image = canvas.getContext('2d').getImageData(66 * w, 24 * h, w, h).data;
+        let kinds = '';
+        for (let y = 0; y < h; ++y) {
+          const row = new Set();
+          for (let x = 0; x < w; ++x) { row.add(image.subarray((y * w + x) * 4, (y * w + x) * 4 + 3).join()); }
+          kinds += row.size === 1 && row.has('0,0,0') ? 'b' : row.size === 1 && row.has('170,170,170') ? 'f' : '?';
+        }
+        return kinds;
+      });
+      assert.equal(rows, 'b'.repeat(cellHeight - bar) + 'f'.repeat(bar), `${width}x${height}`);
+      await context.close();
+    }
+  });
+
   test('the title and step 10 look as their reference pictures', async () => {
     const { context, page } = await openPage(browser, { viewport: { width: 1000, height: 600 } });
     const shots = [['title.png', 0], ['step10.png', 11]];
