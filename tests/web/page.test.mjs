@@ -225,6 +225,7 @@ describe('touch', () => {
     await escape.tap();
     assertScreen(await shownScreen(page), endedScreen, 'ESCape at the title');
     assert.equal(await (await restart())?.isVisible(), true);
+    assert.equal(await button(page, 'Proceed: one step forward'), null, 'the key buttons are hidden');
     assert.match(await textOf(page, '#notice'), /any key/);
     await (await restart()).tap();
     assertScreen(await shownScreen(page), Title, 'Start again');

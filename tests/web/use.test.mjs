@@ -538,12 +538,17 @@ describe('announcements', () => {
       assert.equal(now.length, count + 1, `step ${step}: one announcement`);
       assert.equal(now.at(-1), spoken(step), `step ${step}`);
     }
-    // The help line is there to be read, beside the screen.
-    const described = await page.evaluate(() => {
+    // The help line is there to be read, beside the screen, and only it;
+    // once the program has left, nothing.
+    const described = () => page.evaluate(() => {
       const canvas = document.getElementById('screen');
       return document.getElementById(canvas.getAttribute('aria-describedby'))?.textContent;
     });
-    assert.match(described, /ESCape, Space Bar or -> to Proceed, BS or <- Backup/);
+    assert.equal(await described(), 'ESCape, Space Bar or -> to Proceed, BS or <- Backup Brackenhallowmirefield.');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await sleep(Pause);
+    assert.equal(await described(), '');
     await context.close();
   });
 });
