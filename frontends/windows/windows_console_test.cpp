@@ -83,10 +83,13 @@ class OnConsole : public ::testing::Test {
         const SMALL_RECT window{0, 0, TextScreen::Columns - 1, TextScreen::Rows - 1};
         SetConsoleWindowInfo(out_, TRUE, &window);
         found_ = stateOf(in_, out_);
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &program_,
+                        THREAD_SUSPEND_RESUME, FALSE, 0);
     }
     void TearDown() override {
         CloseHandle(in_);
         CloseHandle(out_);
+        CloseHandle(program_);
     }
 
     void type(const std::vector<INPUT_RECORD>& records) {
@@ -96,26 +99,22 @@ class OnConsole : public ::testing::Test {
     static TextScreen shown() { return console_reading::shownWindow(); }
 
     // The window over the buffer shown set to `window`, the buffer grown
-    // first when it is too small for it.
-    // A user's resize is one step; here it takes two calls, a larger buffer
-    // first and then the window, and the program, woken by the buffer's
-    // change, may fit the buffer back to the old window in between.  So the
-    // two are made again until the window is as asked.
-    static void resizeShownWindow(const SMALL_RECT& window) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const ActiveBuffer screen;
-            const COORD size = screen.info().dwSize;
-            SetConsoleScreenBufferSize(
-                screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
-                                  std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
-            SetConsoleWindowInfo(screen.handle(), TRUE, &window);
-            const SMALL_RECT now = ActiveBuffer().info().srWindow;
-            if (now.Left == window.Left && now.Top == window.Top && now.Right == window.Right &&
-                now.Bottom == window.Bottom) {
-                return;
-            }
-            Sleep(20);
-        }
+    // first when it is too small for it.  A user's resize is one step; here
+    // it takes two calls, a larger buffer and then the window, and the
+    // program, woken by the buffer's change, would fit the buffer back to
+    // the old window in between (on a busy machine, every time).  So the
+    // program's thread, the test's own main thread, is held for the two
+    // calls, which make no allocation that could wait on it.
+    void resizeShownWindow(const SMALL_RECT& window) const {
+        const ActiveBuffer screen;
+        const COORD size = screen.info().dwSize;
+        ASSERT_NE(SuspendThread(program_), static_cast<DWORD>(-1));
+        SetConsoleScreenBufferSize(
+            screen.handle(), {std::max<SHORT>(size.X, static_cast<SHORT>(window.Right + 1)),
+                              std::max<SHORT>(size.Y, static_cast<SHORT>(window.Bottom + 1))});
+        const BOOL set = SetConsoleWindowInfo(screen.handle(), TRUE, &window);
+        ResumeThread(program_);
+        EXPECT_TRUE(set) << "the window set";
     }
 
     // The event a console sends when its window changes size.
@@ -123,6 +122,7 @@ class OnConsole : public ::testing::Test {
 
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
+    HANDLE program_ = nullptr;  // the thread the program runs on
     ConsoleState found_;
 };
 
