@@ -36,15 +36,14 @@ Cell visible(Cell cell) {
     return {' ', {static_cast<std::uint8_t>(a.background == 0 ? 7 : 0), a.background}};
 }
 
-// A line, shade or block glyph that changes: its edge may lie on the cells
-// beside it.
+// A line, shade or block glyph that changes, in character or in colours: its
+// edge may lie on the cells beside it.
 bool changesWithEdge(const TextScreen& before, const TextScreen& after, int r, int c) {
     if (c < 1 || c > TextScreen::Columns) {
         return false;
     }
     const Cell was = visible(before.cell(r, c));
-    return was.character >= 0xB0 && was.character <= 0xDF &&
-           was.character != visible(after.cell(r, c)).character;
+    return was.character >= 0xB0 && was.character <= 0xDF && was != visible(after.cell(r, c));
 }
 
 }  // namespace

@@ -263,6 +263,16 @@ TEST(StepBytes, GreedyBoundCountsOneAddressPerRunAndOneColourChangePerAttributeC
     letter.setPosition(4, 4, false);
     letter.writeText("a─c");
     EXPECT_EQ(greedyFrameBytes(line, letter, 0), 6u + 8u + 1u);
+    // The line in other colours only: its edge may lie beside it too, row 4,
+    // columns 4-6: ESC[4;4H ESC[37;40m "a" ESC[30;47m "─" ESC[37;40m "b".
+    TextScreen recoloured;
+    recoloured.setPosition(4, 4, false);
+    recoloured.writeText("a");
+    recoloured.setAttribute(Reverse);
+    recoloured.writeText("─");
+    recoloured.setAttribute(Normal);
+    recoloured.writeText("b");
+    EXPECT_EQ(greedyFrameBytes(line, recoloured, 0), 6u + 8u + 1u + 8u + 3u + 8u + 1u);
     // Showing the cursor: ESC[?25h and the address it goes to.
     TextScreen cursor;
     cursor.setPosition(25, 67, true);
