@@ -45,8 +45,6 @@
   const LegibleCellWidth = 7;
   // The live region waits for the keys to pause this long (ms).
   const AnnouncePause = 300;
-  // The clock's level in each sub-step of its period of four.
-  const ClockLevels = ['high', 'falling', 'low', 'rising'];
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
@@ -309,23 +307,7 @@
   function spokenState() {
     if (state === 'title') { return `Title screen. ${screenText.textContent}`; }
     if (state === 'ended') { return 'The program has left. Press any key to start it again.'; }
-    // The step as a student follows it: where the clock is and the pulses
-    // counted so far; then the readout, and whether it is only a value
-    // the counter passes through while a change ripples down the chain
-    // (it differs from the count the pulses make).
-    const step = program._cascadixStep();
-    const readout = readoutNumbers();
-    const pulses = readout.clockCount === 1 ? '1 clock pulse' : `${readout.clockCount} clock pulses`;
-    const count = readout.clockCount % 16;
-    const ripple = readout.value === count ? '' : `, a momentary ripple value, not the count of ${count}`;
-    return `Step ${step}: clock ${ClockLevels[step % 4]}, ${pulses} so far. ` +
-      `Counter ${readout.value.toString(2).padStart(4, '0')}, hexadecimal ${readout.value.toString(16).toUpperCase()}, ` +
-      `decimal ${readout.value}${ripple}.`;
-  }
-
-  function readoutNumbers() {
-    const [, binary, clockCount] = /Binary (\d+),.*clock count (\d+)/.exec(readString(program._cascadixAnnouncement()));
-    return { value: parseInt(binary, 2), clockCount: Number(clockCount) };
+    return readString(program._cascadixAnnouncement());
   }
 
   // The words of rows first to last (from 0) as the screen shows them, each

@@ -162,21 +162,35 @@ int cascadixState() {
     return static_cast<int>(program().session.phase());
 }
 
-// What a screen reader says for the counter screen: the readout and the
-// clock count as the screen shows them; empty on the other screens.
+// What a screen reader says for the counter screen, in the words a student
+// follows it in: the step, where the clock is in its period of four and the
+// pulses counted so far; then the readout, and whether it is only a value
+// the counter passes through while a change ripples down the chain (it
+// differs from the count the pulses make).  Empty on the other screens.
 const char* cascadixAnnouncement() {
+    constexpr std::array<std::string_view, 4> ClockLevels = {"high", "falling", "low", "rising"};
+    constexpr std::string_view HexDigits = "0123456789ABCDEF";
     WebProgram& p = program();
     p.announcement.clear();
     if (const auto readout = p.session.readout()) {
-        constexpr std::string_view HexDigits = "0123456789ABCDEF";
+        const int step = p.session.loop().stepIndex();
+        const int count = readout->clockCount % 16;
         std::string binary;
         for (int bit = 3; bit >= 0; --bit) {
             binary += ((readout->value >> bit) & 1) != 0 ? '1' : '0';
         }
-        p.announcement = "Binary " + binary + ", hexadecimal " +
+        p.announcement = "Step " + std::to_string(step) + ": clock " +
+                         std::string(ClockLevels[static_cast<std::size_t>(step % 4)]) + ", " +
+                         std::to_string(readout->clockCount) +
+                         (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
+                         " so far. Counter " + binary + ", hexadecimal " +
                          HexDigits[static_cast<std::size_t>(readout->value)] + ", decimal " +
-                         std::to_string(readout->value) + ", clock count " +
-                         std::to_string(readout->clockCount);
+                         std::to_string(readout->value);
+        if (readout->value != count) {
+            p.announcement +=
+                ", a momentary ripple value, not the count of " + std::to_string(count);
+        }
+        p.announcement += '.';
     }
     return p.announcement.c_str();
 }

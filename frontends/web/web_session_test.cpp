@@ -48,15 +48,16 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         const char* announcement;
     };
     // The readouts of steps 0, 10 and 9 (backward) as the golden screens show
-    // them.
+    // them, with the clock's level at each and the pulses counted.
     const Case cases[] = {
         {"title, cursor after the prompt", 0, 0, 0, Title, cellAt(25, 67), -1, ""},
         {"any key: step 0", 'x', 0, 1, Main, -1, 0,
-         "Binary 0000, hexadecimal 0, decimal 0, clock count 0"},
+         "Step 0: clock high, 0 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0."},
         {"Right ten times: step 10", 0, 77, 10, Main, -1, 10,
-         "Binary 0011, hexadecimal 3, decimal 3, clock count 3"},
+         "Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3."},
         {"Left once: step 9", 0, 75, 1, Main, -1, 9,
-         "Binary 0010, hexadecimal 2, decimal 2, clock count 3"},
+         "Step 9: clock falling, 3 clock pulses so far. Counter 0010, hexadecimal 2, decimal 2, "
+         "a momentary ripple value, not the count of 3."},
         {"Esc: the title", 27, 0, 1, Title, cellAt(25, 67), -1, ""},
         {"Esc at the title: left, cursor at (1, 1)", 27, 0, 1, Ended, 0, -1, ""},
     };
