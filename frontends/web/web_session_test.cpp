@@ -47,17 +47,28 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
         int step;
         const char* announcement;
     };
-    // The readouts of steps 0, 10 and 9 (backward) as the golden screens show
-    // them, with the clock's level at each and the pulses counted.
+    // The readouts of steps 0, 1, 3, 10, 9 (backward), 58 and 62 as the
+    // golden screens show them, with the clock's level at each and the
+    // pulses counted; at 62 the sixteenth pulse has brought the count back
+    // to 0, which the readout shows.
     const Case cases[] = {
         {"title, cursor after the prompt", 0, 0, 0, Title, cellAt(25, 67), -1, ""},
         {"any key: step 0", 'x', 0, 1, Main, -1, 0,
          "Step 0: clock high, 0 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0."},
-        {"Right ten times: step 10", 0, 77, 10, Main, -1, 10,
+        {"Right once: step 1", 0, 77, 1, Main, -1, 1,
+         "Step 1: clock falling, 1 clock pulse so far. Counter 0000, hexadecimal 0, decimal 0, "
+         "a momentary ripple value, not the count of 1."},
+        {"Right twice: step 3", 0, 77, 2, Main, -1, 3,
+         "Step 3: clock rising, 1 clock pulse so far. Counter 0001, hexadecimal 1, decimal 1."},
+        {"Right seven times: step 10", 0, 77, 7, Main, -1, 10,
          "Step 10: clock low, 3 clock pulses so far. Counter 0011, hexadecimal 3, decimal 3."},
         {"Left once: step 9", 0, 75, 1, Main, -1, 9,
          "Step 9: clock falling, 3 clock pulses so far. Counter 0010, hexadecimal 2, decimal 2, "
          "a momentary ripple value, not the count of 3."},
+        {"Right 49 times: step 58", 0, 77, 49, Main, -1, 58,
+         "Step 58: clock low, 15 clock pulses so far. Counter 1111, hexadecimal F, decimal 15."},
+        {"Right four times: step 62", 0, 77, 4, Main, -1, 62,
+         "Step 62: clock low, 16 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0."},
         {"Esc: the title", 27, 0, 1, Title, cellAt(25, 67), -1, ""},
         {"Esc at the title: left, cursor at (1, 1)", 27, 0, 1, Ended, 0, -1, ""},
     };
