@@ -36,6 +36,14 @@ void keys(int code, int count) {
     }
 }
 
+// The first test of the file, so that it meets the glue as the page's first
+// call does: whatever comes before cascadixStart() finds a fresh run, the
+// title not yet shown, not a missing one.
+TEST(WebSession, ACallBeforeTheStartMeetsAFreshRun) {
+    EXPECT_EQ(cascadixState(), Title);
+    EXPECT_EQ(cascadixFrame(), 25);
+}
+
 TEST(WebSession, StatesCursorAndReadoutThroughARun) {
     struct Case {
         const char* what;
@@ -87,11 +95,18 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
 
 TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     cascadixStart();
+    EXPECT_EQ(cascadixCursor(), -1) << "no frame yet: no cursor";
     ASSERT_EQ(cascadixFrame(), 25);  // nothing shown yet: every row whole
     const std::int32_t* runs = cascadixRuns();
     EXPECT_EQ(runs[0], 1);
     EXPECT_EQ(runs[1], 1);
     EXPECT_EQ(runs[2], Columns);
+    // The last cell of row 1 and the first of row 2: blanks in light grey
+    // on black, each with its own three fields.
+    for (const std::size_t at : {fieldsAt(1, Columns), fieldsAt(2, 1)}) {
+        EXPECT_EQ(std::vector<int>(cascadixCells() + at, cascadixCells() + at + 3),
+                  (std::vector<int>{' ', 7, 0}));
+    }
     EXPECT_EQ(cascadixFrame(), 0);  // nothing changed
 
     keys('x', 1);
@@ -99,12 +114,13 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     const std::uint8_t* cells = cascadixCells();
     // Row 1, column 12 holds the ┐ of the timing diagram's clock, hidden:
     // shown as a blank in light grey on black.  Row 25 starts the help line,
-    // " ESCape".
+    // " ESCape", black on light grey.
     const std::size_t hidden = fieldsAt(1, 12);
     EXPECT_EQ(cells[hidden], ' ');
     EXPECT_EQ(cells[hidden + 1], 7);
     EXPECT_EQ(cells[hidden + 2], 0);
-    EXPECT_EQ(cells[fieldsAt(25, 2)], 'E');
+    EXPECT_EQ(std::vector<int>(cells + fieldsAt(25, 2), cells + fieldsAt(25, 2) + 3),
+              (std::vector<int>{'E', 0, 7}));
 
     // One step changes a few runs, never whole screens.
     keys(' ', 1);
@@ -118,6 +134,20 @@ TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     EXPECT_EQ(cascadixTakeBeeps(), 0) << "taken once";
     cascadixInvalidate();
     EXPECT_EQ(cascadixFrame(), 25);
+}
+
+// A run that has ended starts again as a fresh one, as the page starts it
+// on a key after the program has left: the title, painted whole.
+TEST(WebSession, StartingAgainAfterTheProgramHasLeft) {
+    cascadixStart();
+    cascadixFrame();
+    keys(27, 1);
+    cascadixFrame();
+    ASSERT_EQ(cascadixState(), Ended);
+    cascadixStart();
+    EXPECT_EQ(cascadixState(), Title);
+    EXPECT_EQ(cascadixFrame(), 25);
+    EXPECT_EQ(cascadixCursor(), cellAt(25, 67));
 }
 
 // The page looks up its named keys in the glue's table: every key the page
@@ -156,8 +186,10 @@ TEST(WebSession, NamedKeysForThePage) {
         EXPECT_TRUE(table.emplace(cascadixKeyName(i), cascadixNamedKey(i)).second)
             << "the name " << cascadixKeyName(i) << " twice";
     }
+    EXPECT_EQ(i, 27) << "Esc, Backspace, Tab, Enter, Space and the 22 keys of scan codes";
     EXPECT_EQ(cascadixNamedKey(i), -1) << "past the end";
     EXPECT_EQ(cascadixKeyName(-1), nullptr);
+    EXPECT_EQ(cascadixNamedKey(-1), -1);
     for (const auto& e : expected) {
         EXPECT_EQ(table[e.name], e.key) << e.name;
     }
@@ -246,8 +278,11 @@ TEST(WebSession, PaletteAndGlyphShapesAsThePageReadsThem) {
     const std::int32_t* corner = table + Rects + table[218] * Fields;
     EXPECT_EQ(std::vector<std::int32_t>(corner, corner + 10),
               (std::vector<std::int32_t>{4, 7, 5, 1, 4, 4, 7, 1, 9, 4}));
-    // ░ lets a quarter of the colour through; the count of all comes last.
-    EXPECT_EQ(table[Rects + table[176] * Fields + 4], 1);
+    // ░, the first code with a shape, fills the whole cell with a quarter of
+    // the colour; the count of all comes last.
+    ASSERT_EQ(table[176], 0);
+    EXPECT_EQ(std::vector<std::int32_t>(table + Rects, table + Rects + Fields),
+              (std::vector<std::int32_t>{0, 0, 9, 16, 1}));
     EXPECT_EQ(table[256], table[224]) << "no shapes after ▀";
 }
 
