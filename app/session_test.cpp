@@ -150,6 +150,14 @@ TEST(Session, KeysWhileTheScreenIsUnseenAreDroppedButEscLeaves) {
     EXPECT_TRUE(session.ended());
     EXPECT_EQ(session.phase(), Session::Phase::Ended);
     EXPECT_EQ(session.readout(), std::nullopt);
+
+    // A whole Esc, as the Windows console gives it, leaves from the counter
+    // screen too, where a seen Esc goes back to the title.
+    Session console;
+    console.receiveKey(PcKey::ordinary('x'));
+    console.setScreenUnseen(true);
+    console.receiveKey(keys::Esc);
+    EXPECT_TRUE(console.ended());
 }
 
 }  // namespace
