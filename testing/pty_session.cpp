@@ -391,8 +391,17 @@ std::uint64_t PtySession::programBytesRead() const {
 
 bool PtySession::waitProgramRead(std::uint64_t from, std::size_t count, Timeout timeout) {
     return waitFor(
-        [&](const EmulatedTerminal&) { return !running() || programBytesRead() >= from + count; },
+        [&](const EmulatedTerminal&) {
+            return !running() || (programBytesRead() >= from + count && !inputWaiting());
+        },
         timeout);
+}
+
+// The terminal's poll() first moves what was written to the master side on
+// to the input queue, so bytes in transit count as waiting too.
+bool PtySession::inputWaiting() const {
+    pollfd input{slave_, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
 }
 
 bool PtySession::waitStopped(Timeout timeout) {

@@ -95,11 +95,16 @@ class PtySession {
     bool waitForBytes(std::size_t from, std::size_t count, Timeout timeout = DefaultTimeout);
     // The bytes the program has read so far, from every file (its input and
     // its self-pipe alike: /proc/PID/io), and a wait until it has read
-    // `count` more than `from` (or has ended).  For keys that show nothing
-    // (dropped at the notice), and for a resize, whose signal it reads as
-    // one byte.
+    // `count` more than `from` and no byte sent to it still waits in the
+    // terminal (or it has ended).  For keys that show nothing (dropped at
+    // the notice), and for a resize, whose signal it reads as one byte.
+    // The count alone is not enough: the emulator's answers, read
+    // meanwhile, count too.
     std::uint64_t programBytesRead() const;
     bool waitProgramRead(std::uint64_t from, std::size_t count, Timeout timeout = DefaultTimeout);
+    // Bytes sent to the program wait in the terminal, unread (in raw mode;
+    // in line mode only a whole line counts).
+    bool inputWaiting() const;
 
     bool waitStopped(Timeout timeout = DefaultTimeout);
     bool waitContinued(Timeout timeout = DefaultTimeout);
