@@ -39,7 +39,6 @@ const FrameUpdate& Display::frame(const TextScreen& screen, int beeps, TerminalS
             notice_ = sizeNotice(size, insideTmux_);
             update_.showNotice = true;
             update_.notice = notice_;
-            cursorShown_ = false;  // the notice hides it
         }
         noticeFor_ = size;
         shown_.invalidate();

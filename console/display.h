@@ -100,7 +100,7 @@ class Display {
     std::array<ShownCell, TextScreen::CellCount> edgeGlyphs_{};
     std::vector<ChangedRun> widened_;
     std::vector<NoticeLine> notice_;
-    std::optional<bool> cursorShown_;          // as last sent; unknown after a hand-back
+    std::optional<bool> cursorShown_;  // as last sent; unknown after a hand-back or the notice
     std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
     std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
     bool insideTmux_ = false;

@@ -336,6 +336,18 @@ TEST_F(RendererTest, SmallTerminalGetsANoticeOnceAndTheScreenBackWhenLargeEnough
     EXPECT_EQ(frame({100, 40}), "");
 }
 
+// The notice hides a cursor the screen showed (it would blink after the
+// notice's text), and the screen shows it again when it comes back.
+TEST_F(RendererTest, TheNoticeHidesTheCursorAndTheScreenShowsItAgain) {
+    screen.setPosition(25, 67, true);
+    ASSERT_NE(frame().find("\x1b[?25h"), std::string::npos);
+    const std::string notice = frame({40, 10});
+    const std::size_t hidden = notice.find("\x1b[?25l");
+    ASSERT_NE(hidden, std::string::npos) << notice;
+    EXPECT_EQ(notice.find("\x1b[?25h", hidden), std::string::npos) << notice;
+    EXPECT_NE(frame().find("\x1b[?25h"), std::string::npos) << "shown again";
+}
+
 // The lines of text a frame writes, each where the cursor was when it began.
 // Every way the renderer moves the cursor is followed: CUP in each of its
 // forms, CUU, CUD, CUF, CUB, CHA, VPA, CR, LF and BS.  An escape sequence it

@@ -4,6 +4,10 @@
 #include "terminal_abilities.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+// term.h defines short macros (lines, columns, ...): it comes last.
+#include <term.h>
 
 namespace cascadix {
 namespace {
@@ -32,6 +36,18 @@ TEST(TerminalAbilities, AsTheTerminfoEntryListsThem) {
     }
     EXPECT_FALSE(terminalAbilities(nullptr).repeat);
     EXPECT_FALSE(terminalAbilities(nullptr).backColourErase);
+}
+
+// The entry read is dropped again: a terminal the process had set up stays
+// the current one.
+TEST(TerminalAbilities, TheCurrentTerminalStaysCurrent) {
+    int found = 0;
+    ASSERT_EQ(setupterm("linux", STDOUT_FILENO, &found), 0);
+    TERMINAL* const mine = cur_term;
+    EXPECT_TRUE(terminalAbilities("xterm-256color").repeat);
+    EXPECT_EQ(cur_term, mine);
+    EXPECT_EQ(tigetstr("rep"), nullptr) << "still the linux entry, which has no rep";
+    del_curterm(mine);
 }
 
 }  // namespace
