@@ -261,8 +261,8 @@ namespace {
 
 // Whole screens as the loop leaves them, against golden files: the main screen
 // at step 0, at step 1, at step 10 (the README's picture, and the real-terminal
-// test's), at step 9 reached backward from 10, and at step 62 with the whole
-// diagram revealed.
+// test's), at step 9 and at step 0 reached backward from 10 (the columns left
+// behind in reverse video), and at step 62 with the whole diagram revealed.
 TEST(ProgramLoop, MainScreensMatchTheirGoldenFiles) {
     struct Case {
         const char* golden;
@@ -273,6 +273,8 @@ TEST(ProgramLoop, MainScreensMatchTheirGoldenFiles) {
         {"main_screen_step1.txt", Keys{AnyKey, Space}},
         {"main_screen_step10.txt", Keys{AnyKey} + times(10, Space)},
         {"main_screen_step9_back.txt", Keys{AnyKey} + times(10, Space) + Keys{Backspace}},
+        {"main_screen_step0_back.txt",
+         Keys{AnyKey} + times(10, Space) + times(10, Backspace)},
         {"main_screen_step62.txt", Keys{AnyKey} + times(62, Space)},
     };
     for (const Case& c : cases) {

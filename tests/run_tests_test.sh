@@ -122,4 +122,20 @@ tests: real terminals  0 passed, 0 failed, 1 skipped
 tests: package         1 passed, 0 failed, 0 skipped
 summary: 3 passed, 1 failed, 3 skipped" host-build "skip:no" yes
 
+# The real terminals failed: the checks that failed are named, as the script
+# prints them, under the test.
+sed -i 's/^add_test(NAME real_terminals .*/add_test(NAME real_terminals COMMAND sh -c "printf '"'"'xterm: done\\\\nFAIL (st): step 62\\\\nFAIL (st): the wrap, at step 1\\\\n'"'"'; exit 1")/' host/CMakeLists.txt
+cmake -S host -B host-build >/dev/null
+check "a real terminal failed" 1 "tests: native          2 passed, 0 failed, 2 skipped
+                       skipped Suite.Skips: no tool here
+                       skipped Suite.SkipsToo: tmux is not installed
+tests: Windows         skipped: no
+tests: page            skipped: no
+tests: real terminals  0 passed, 1 failed, 0 skipped
+                       failed real_terminals
+                         FAIL (st): step 62
+                         FAIL (st): the wrap, at step 1
+tests: package         1 passed, 0 failed, 0 skipped
+summary: 3 passed, 1 failed, 2 skipped" host-build "skip:no" "skip:no"
+
 [ "$failures" -eq 0 ]
