@@ -273,8 +273,7 @@ TEST(ProgramLoop, MainScreensMatchTheirGoldenFiles) {
         {"main_screen_step1.txt", Keys{AnyKey, Space}},
         {"main_screen_step10.txt", Keys{AnyKey} + times(10, Space)},
         {"main_screen_step9_back.txt", Keys{AnyKey} + times(10, Space) + Keys{Backspace}},
-        {"main_screen_step0_back.txt",
-         Keys{AnyKey} + times(10, Space) + times(10, Backspace)},
+        {"main_screen_step0_back.txt", Keys{AnyKey} + times(10, Space) + times(10, Backspace)},
         {"main_screen_step62.txt", Keys{AnyKey} + times(62, Space)},
     };
     for (const Case& c : cases) {
