@@ -218,10 +218,17 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
     ASSERT_TRUE(console.type({key(VK_SPACE, L' '), key('Q', L'q'), key(VK_SPACE, L' ')}));
     const std::string step1 = goldenAsShown("main_screen_step1.txt");
     EXPECT_TRUE(waitUntil([&] { return shownDump() == step1; })) << differences(step1);
+    // The buffer is the window, whatever size the console gave the window:
+    // wine's console may take the room of the scroll bars that went with the
+    // taller buffer as more columns (82) and widen the buffer with it.
     const CONSOLE_SCREEN_BUFFER_INFO running = ActiveBuffer().info();
-    EXPECT_EQ(running.dwSize.X, 80);
-    EXPECT_EQ(running.dwSize.Y, 25);
-    EXPECT_EQ(running.srWindow.Top, 0);
+    const std::string geometry = differences(step1);
+    EXPECT_EQ(running.srWindow.Left, 0) << geometry;
+    EXPECT_EQ(running.srWindow.Top, 0) << geometry;
+    EXPECT_EQ(running.dwSize.X, running.srWindow.Right + 1) << geometry;
+    EXPECT_EQ(running.dwSize.Y, running.srWindow.Bottom + 1) << geometry;
+    EXPECT_GE(running.dwSize.X, TextScreen::Columns) << geometry;
+    EXPECT_GE(running.dwSize.Y, TextScreen::Rows) << geometry;
 
     ASSERT_TRUE(console.type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)}));
     const auto promptShown = [] {
