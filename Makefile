@@ -94,12 +94,12 @@ web-run: web
 # The page's tests drive Debian's Chromium, then its Firefox ESR, through
 # puppeteer-core, pinned in package-lock.json, which `make web` installs.
 web-test: web
-	node --test --test-reporter=spec tests/web/
-	CASCADIX_BROWSER=firefox node --test --test-reporter=spec tests/web/
+	node --test --test-reporter=spec test/web/
+	CASCADIX_BROWSER=firefox node --test --test-reporter=spec test/web/
 
 # The page's sizes, load time, key-to-paint time and a key burst.
 web-bench: web
-	node tests/web/bench.mjs
+	node test/web/bench.mjs
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
 # from Debian's sources), and cascadix-windows.zip with the program, a
@@ -141,7 +141,7 @@ package: build
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
 fuzz:
-	./fuzz/run
+	./test/fuzz/run
 
 # Mutation testing, not part of `make test` (doc/MUTANTS.md): tools/mutants/run
 # for the C++ sources, Stryker for the page's script.  FILES cuts it to some
@@ -155,7 +155,7 @@ mutants: test-deps $(if $(MUTANTS_PAGE),web)
 	$(if $(MUTANTS_CXX),./tools/mutants/run $(if $(filter-out all,$(MUTANTS_CXX)),--files $(MUTANTS_CXX)) \
 	  $(if $(SAMPLE),--sample $(SAMPLE)) $(if $(SEED),--seed $(SEED)))
 	$(if $(MUTANTS_PAGE),CASCADIX_WEB_BUILD=$(abspath $(WEB_DIR)) npx --no-install stryker run \
-	  tools/mutants/stryker.config.mjs $(if $(PAGE_LINES),--mutate frontends/web/page.js:$(PAGE_LINES)))
+	  tools/mutants/stryker.config.mjs $(if $(PAGE_LINES),--mutate src/frontends/web/page.js:$(PAGE_LINES)))
 
 # The benchmarks against their targets, in a release build with the tests'
 # helpers.

@@ -10,12 +10,12 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 const webBuild = process.env.CASCADIX_WEB_BUILD ?? resolve('..', '..', '..', 'build-web');
-const module = join(webBuild, 'frontends', 'web');
-const sources = join('frontends', 'web');
+const module = join(webBuild, 'src', 'frontends', 'web');
+const sources = join('src', 'frontends', 'web');
 // A small build tree: the page at its top, its sources and the module in
-// frontends/web/ as the size test expects.
+// src/frontends/web/ as the size test expects.
 const page = mkdtempSync(join(tmpdir(), 'cascadix-mutant-'));
-const parts = join(page, 'frontends', 'web');
+const parts = join(page, 'src', 'frontends', 'web');
 try {
   mkdirSync(parts, { recursive: true });
   symlinkSync(join(module, 'cascadix_web.wasm'), join(parts, 'cascadix_web.wasm'));
@@ -32,7 +32,7 @@ try {
   }
   execFileSync(process.execPath, [join(sources, 'build_page.mjs'), parts, loader,
     join(module, 'cascadix_web.wasm'), join(page, 'cascadix.html')], { stdio: 'inherit' });
-  execFileSync(process.execPath, ['--test', join('tests', 'web')], {
+  execFileSync(process.execPath, ['--test', join('test', 'web')], {
     stdio: 'inherit', env: { ...process.env, CASCADIX_PAGE: join(page, 'cascadix.html') },
   });
 } catch {

@@ -1,0 +1,68 @@
+// The program's driver: the title phase, building the main screen, and the
+// step loop that walks the counter's 63 steps one key command at a time.
+// Driven by keys pushed onto the screen's queue: it never waits itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/key_command.h"
+#include "counter/step_table.h"
+#include "drawing/counter_readout.h"
+#include "screen/text_screen.h"
+
+namespace cascadix {
+
+// Where the loop writes on the main screen.
+inline constexpr ScreenPosition ReadoutOrigin{12, 2};
+inline constexpr ScreenPosition ClockLabel{15, 2};
+inline constexpr ScreenPosition ClockNumber{15, 10};
+inline constexpr std::int16_t LastStep = StepCount - 1;
+
+class ProgramLoop {
+  public:
+    // Where the loop stands while it waits for a key.
+    enum class Phase : std::uint8_t { Title, Main, Ended };
+
+    // The program's entry: the screen is cleared and the title phase begins,
+    // waiting for its key.
+    explicit ProgramLoop(TextScreen& screen);
+
+    // Handles every key queued on the screen, in order, and returns once the
+    // queue is empty or the program has ended.  This is where the loop would
+    // wait for a key: it returns instead, and the front end calls it again
+    // when more keys have arrived.
+    void handleKeys();
+
+    // True once Esc has been pressed at the title screen: the screen is
+    // cleared in Normal and the process ends with status 0.
+    bool ended() const { return phase_ == Phase::Ended; }
+    Phase phase() const { return phase_; }
+
+    // The command of the next accepted key in the queue; every other key
+    // beeps once and is discarded.  Nothing when the queue runs dry first.
+    std::optional<KeyCommand> readKeyCommand();
+
+    std::int16_t stepIndex() const { return stepIndex_; }
+    std::int16_t tickCount() const { return tickCount_; }
+    std::int16_t clockCount() const { return clockCount_; }
+    // The counter's value as the readout shows it, 0 to 15.
+    int counterValue() const;
+
+  private:
+    void titlePhase();
+    void titleKey(PcKey key);
+    void buildMainScreen();
+    void showStep();
+    void applyCommand(KeyCommand command);
+    void countReset();
+
+    TextScreen& screen_;
+    Phase phase_ = Phase::Title;
+    BinaryText binaryText_;
+    std::int16_t stepIndex_ = 0;
+    std::int16_t tickCount_ = 4;
+    std::int16_t clockCount_ = 0;
+};
+
+}  // namespace cascadix

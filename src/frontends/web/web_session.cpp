@@ -1,0 +1,253 @@
+// The page's hold on the program: one Session driven by whole keys, the cells
+// a new frame changes, laid out flat in memory for the page's script to paint,
+// and the screen exported as text or SVG by the core.  Exported with C names;
+// the page calls nothing else.
+#include "frontends/web/web_session.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/session.h"
+#include "display/display.h"
+#include "display/screen_export.h"
+#include "display/shown_screen.h"
+#include "screen/cp437.h"
+#include "screen/glyphs.h"
+#include "screen/pc_key.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+using cascadix::ScreenPosition;
+using cascadix::TextScreen;
+
+// One changed run as the script reads it: row, first and last column.
+constexpr int RunFields = 3;
+// One cell as the script reads it: character code, foreground, background.
+constexpr int CellFields = 3;
+
+struct WebProgram {
+    cascadix::Session session;
+    cascadix::Display display;
+    std::vector<std::int32_t> runs;
+    std::array<std::uint8_t, TextScreen::CellCount * CellFields> cells{};
+    int cursor = -1;  // as the last frame left it
+    int beeps = 0;    // of the frames since they were last taken
+    std::string announcement;
+    // The last screen exported, kept until the next export.
+    std::string exported;
+};
+
+std::unique_ptr<WebProgram> gProgram;
+
+// One rectangle of a glyph as the script reads it: x, y, width, height and
+// quarters of the colour.
+constexpr std::size_t ShapeFields = 5;
+// The glyph shapes at the page's cell size: where each code's rectangles
+// start, and room for the most that all 256 codes can have.
+constexpr std::size_t ShapeIndexes = 257;
+constexpr std::size_t MostRects = 256 * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
+std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
+
+WebProgram& program() {
+    if (!gProgram) {
+        gProgram = std::make_unique<WebProgram>();
+    }
+    return *gProgram;
+}
+
+void addRun(WebProgram& p, const cascadix::ChangedRun& run) {
+    p.runs.insert(p.runs.end(), {run.row, run.first, run.last});
+    for (int column = run.first; column <= run.last; ++column) {
+        const cascadix::ShownCell& cell = p.display.shown().at(run.row, column);
+        const std::size_t at = TextScreen::cellIndex(run.row, column) * CellFields;
+        p.cells[at] = cell.character;
+        p.cells[at + 1] = cell.attribute.foreground;
+        p.cells[at + 2] = cell.attribute.background;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// A fresh run of the program: the title screen, and a display that has shown
+// nothing yet.
+void cascadixStart() {
+    gProgram = std::make_unique<WebProgram>();
+}
+
+// One key as a PC keyboard gives it: a character code, or 0 and a scan code.
+void cascadixKey(int code, int scanCode) {
+    program().session.receiveKey(
+        cascadix::PcKey(static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(scanCode)));
+}
+
+// The keys the page looks up by name, from 0: the name ("Esc", "Right",
+// "F1"...), null past the last; and the key as its character code plus 256
+// times its scan code.
+const char* cascadixKeyName(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return nullptr;
+    }
+    return cascadix::keyName(static_cast<std::size_t>(i)).name.data();
+}
+int cascadixNamedKey(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cascadix::KeyNameCount) {
+        return -1;
+    }
+    const cascadix::PcKey key = cascadix::keyName(static_cast<std::size_t>(i)).key;
+    return key.code() + 256 * key.scan();
+}
+
+// The display lost what it showed (a resize): the next frame paints it all.
+void cascadixInvalidate() {
+    program().display.invalidate();
+}
+
+// Takes the display's update for the model as it is now and lays out the
+// cells it changes; returns the number of runs.  The canvas paints only the
+// cells it is given, so an erase (a new picture) gives it every row whole.
+int cascadixFrame() {
+    WebProgram& p = program();
+    p.runs.clear();
+    const cascadix::FrameUpdate& update = p.display.frame(p.session.screen(), p.session.takeBeeps(),
+                                                          {TextScreen::Columns, TextScreen::Rows});
+    if (update.erase != cascadix::FrameUpdate::Erase::None) {
+        for (int row = 1; row <= TextScreen::Rows; ++row) {
+            addRun(p, {row, 1, TextScreen::Columns});
+        }
+    } else {
+        for (const cascadix::ChangedRun& run : update.runs) {
+            addRun(p, run);
+        }
+    }
+    p.beeps += update.beeps;
+    const ScreenPosition at = update.cursorAt;
+    p.cursor =
+        update.cursorVisible ? static_cast<int>(TextScreen::cellIndex(at.row, at.column)) : -1;
+    return static_cast<int>(p.runs.size()) / RunFields;
+}
+const std::int32_t* cascadixRuns() {
+    return program().runs.data();
+}
+const std::uint8_t* cascadixCells() {
+    return program().cells.data();
+}
+
+// The cell the cursor shows in after the last frame, counted from 0 row by
+// row; -1 while it is hidden.  Once the program has left, the cursor stays
+// visible at (1, 1).
+int cascadixCursor() {
+    const WebProgram& p = program();
+    return p.session.ended() ? 0 : p.cursor;
+}
+
+// The beeps of the frames since they were last taken.
+int cascadixTakeBeeps() {
+    WebProgram& p = program();
+    return std::exchange(p.beeps, 0);
+}
+
+// 0 title screen, 1 counter screen, 2 the program has left.
+static_assert(static_cast<int>(cascadix::Session::Phase::Title) == 0 &&
+              static_cast<int>(cascadix::Session::Phase::Main) == 1 &&
+              static_cast<int>(cascadix::Session::Phase::Ended) == 2);
+int cascadixState() {
+    return static_cast<int>(program().session.phase());
+}
+
+// What a screen reader says for the counter screen, in the words a student
+// follows it in: the step, where the clock is in its period of four and the
+// pulses counted so far; then the readout, and whether it is only a value
+// the counter passes through while a change ripples down the chain (it
+// differs from the count the pulses make).  Empty on the other screens.
+const char* cascadixAnnouncement() {
+    constexpr std::array<std::string_view, 4> ClockLevels = {"high", "falling", "low", "rising"};
+    constexpr std::string_view HexDigits = "0123456789ABCDEF";
+    WebProgram& p = program();
+    p.announcement.clear();
+    if (const auto readout = p.session.readout()) {
+        const int step = p.session.loop().stepIndex();
+        const int count = readout->clockCount % 16;
+        std::string binary;
+        for (int bit = 3; bit >= 0; --bit) {
+            binary += ((readout->value >> bit) & 1) != 0 ? '1' : '0';
+        }
+        p.announcement = "Step " + std::to_string(step) + ": clock " +
+                         std::string(ClockLevels[static_cast<std::size_t>(step % 4)]) + ", " +
+                         std::to_string(readout->clockCount) +
+                         (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
+                         " so far. Counter " + binary + ", hexadecimal " +
+                         HexDigits[static_cast<std::size_t>(readout->value)] + ", decimal " +
+                         std::to_string(readout->value);
+        if (readout->value != count) {
+            p.announcement +=
+                ", a momentary ripple value, not the count of " + std::to_string(count);
+        }
+        p.announcement += '.';
+    }
+    return p.announcement.c_str();
+}
+
+// The Unicode character the page draws for a character code.
+int cascadixGlyph(int code) {
+    return static_cast<int>(cascadix::glyphCodePoint(static_cast<std::uint8_t>(code)));
+}
+
+// One of the sixteen colours as a CSS colour.
+const char* cascadixColour(int colour) {
+    return cascadix::cssColour(colour);
+}
+
+// The rectangles every code's line or block glyph fills in a cell of `width`
+// by `height` device pixels: first 257 indexes, where each code's rectangles
+// start and, last, the number of them in all; then the rectangles, each as x,
+// y, width, height and quarters of the colour.  The table stays until the
+// next call.
+const std::int32_t* cascadixGlyphShapes(int width, int height) {
+    std::size_t end = ShapeIndexes;
+    for (int code = 0; code < 256; ++code) {
+        const cascadix::GlyphShape shape =
+            cascadix::glyphShape(static_cast<std::uint8_t>(code), width, height);
+        for (int i = 0; i < shape.count; ++i) {
+            const cascadix::CellRect& r = shape.rects[static_cast<std::size_t>(i)];
+            for (const int field : {r.x, r.y, r.width, r.height, r.quarters}) {
+                gShapes[end++] = field;
+            }
+        }
+        gShapes[static_cast<std::size_t>(code) + 1] =
+            static_cast<std::int32_t>((end - ShapeIndexes) / ShapeFields);
+    }
+    return gShapes.data();
+}
+
+// The step the counter screen shows, counted from 0; -1 on the other screens.
+int cascadixStep() {
+    const WebProgram& p = program();
+    return p.session.phase() == cascadix::Session::Phase::Main ? p.session.loop().stepIndex() : -1;
+}
+
+// The screen as it looks now, as UTF-8 lines or as an SVG document.  The
+// string stays in the glue's memory until the next export; it is
+// cascadixExportLength() bytes long and has a terminating NUL after them.
+const char* cascadixScreenText() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenText(p.session.screen());
+    return p.exported.c_str();
+}
+const char* cascadixScreenSvg() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenSvg(p.session.screen());
+    return p.exported.c_str();
+}
+int cascadixExportLength() {
+    return static_cast<int>(program().exported.size());
+}
+
+}  // extern "C"

@@ -1,0 +1,37 @@
+// Program entry on the Windows console: reads the command line, checks that
+// it runs on a console, takes the console over and runs the session on it;
+// the console is handed back on every way out.
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "app/session.h"
+#include "frontends/common/program_entry.h"
+#include "frontends/windows/standard_streams.h"
+#include "frontends/windows/windows_console.h"
+
+int main(int argc, char** argv) {
+    using namespace cascadix;
+    // "/?" is how a Windows program is asked for its help.
+    std::vector<const char*> arguments(argv, argv + argc);
+    std::replace_if(
+        arguments.begin(), arguments.end(),
+        [](const char* argument) { return std::string_view(argument) == "/?"; }, "--help");
+    if (const auto status = answerCommandLine(argc, arguments.data(), writeStandardStream)) {
+        return *status;
+    }
+    if (const auto reason = WindowsConsole::unusableReason()) {
+        return refuseToRun(*reason, writeStandardStream);
+    }
+    bool ownWindow = false;
+    const int status = reportingErrors([&ownWindow] {
+        WindowsConsole console;
+        ownWindow = console.ownsWindow();
+        Session session;
+        return console.run(session);
+    });
+    if (ownWindow) {
+        waitBeforeClosing();
+    }
+    return status;
+}

@@ -1,0 +1,503 @@
+// The terminal's byte vocabulary: every escape sequence and control byte the
+// program sends, each with one writer.  A writer writes into a sink, either a
+// string to send or a counter, so what a sequence costs is the bytes it writes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/size_notice.h"
+#include "screen/text_screen.h"
+
+namespace cascadix {
+
+// The bytes of `Parts` one after another, made at compile time: a sequence
+// made of others names them instead of spelling their bytes again.
+template <const std::string_view&... Parts>
+class Joined {
+    static constexpr auto Bytes = [] {
+        std::array<char, (Parts.size() + ...)> bytes{};
+        auto next = bytes.begin();
+        ((next = std::copy(Parts.begin(), Parts.end(), next)), ...);
+        return bytes;
+    }();
+
+  public:
+    static constexpr std::string_view Value{Bytes.data(), Bytes.size()};
+};
+
+// Every escape sequence the program sends, named once.  Those that carry
+// numbers are their introducer and final byte; the numbers go between.
+namespace sequence {
+inline constexpr std::string_view Csi = "\x1b[";  // control sequence introducer
+inline constexpr char CursorPosition = 'H';       // CSI row ; column H
+inline constexpr char CursorUp = 'A';             // CSI rows A
+inline constexpr char CursorDown = 'B';           // CSI rows B
+inline constexpr char CursorForward = 'C';        // CSI columns C
+inline constexpr char CursorBack = 'D';           // CSI columns D
+inline constexpr char CursorColumn = 'G';         // CSI column G
+inline constexpr char CursorRow = 'd';            // CSI row d
+inline constexpr char Repeat = 'b';               // CSI count b: the last glyph again
+inline constexpr char SelectGraphics = 'm';       // CSI 0 ; fg ; bg ; 7 m
+inline constexpr char Separator = ';';            // between two numbers of a sequence
+inline constexpr int ReverseOn = 7;               // SGR parameters
+inline constexpr int ReverseOff = 27;
+inline constexpr int ResetAll = 0;
+inline constexpr std::string_view ResetGraphics = "\x1b[0m";  // the terminal's own colours
+inline constexpr std::string_view CursorHome = "\x1b[H";      // row 1, column 1
+inline constexpr std::string_view EraseRow = "\x1b[K";        // from the cursor to the row's end
+inline constexpr std::string_view EraseBelow = "\x1b[J";      // from the cursor to the end
+inline constexpr std::string_view NextRow = "\n";             // a line feed (output processing off)
+// Every cell blank: row 1, then from (2, 1) to the end, where the cursor is
+// left.  Some terminals keep a copy of the screen in their scrollback when
+// the whole display is erased (CSI 2 J), and tmux also when it is erased
+// from (1, 1) to the end; erased in two parts, it leaves no copy anywhere.
+inline constexpr std::string_view EraseDisplay =
+    Joined<CursorHome, EraseRow, NextRow, EraseBelow>::Value;
+// The screen as the program finds it, erased whole: where a terminal keeps
+// what such an erase removes, the user's screen goes to its scrollback.
+inline constexpr std::string_view EraseScreenAsFound = "\x1b[2J";
+inline constexpr std::string_view HideCursor = "\x1b[?25l";
+inline constexpr std::string_view ShowCursor = "\x1b[?25h";
+inline constexpr std::string_view UnderlineCursor = "\x1b[3 q";  // blinking underline
+inline constexpr std::string_view DefaultCursor = "\x1b[0 q";    // the terminal's own shape
+inline constexpr char CarriageReturn = '\r';
+inline constexpr char LineFeed = '\n';  // down one row, same column (output processing off)
+inline constexpr char Backspace = '\b';
+inline constexpr char Bell = '\a';
+// Cleared in the terminal's own colours, the cursor at (1, 1); and the
+// terminal handed back: cleared, the cursor visible, in its own shape again
+// when the underline was set.
+inline constexpr std::string_view Clear = Joined<ResetGraphics, EraseDisplay, CursorHome>::Value;
+inline constexpr std::string_view HandBack = Joined<Clear, ShowCursor>::Value;
+inline constexpr std::string_view HandBackWithShape =
+    Joined<Clear, DefaultCursor, ShowCursor>::Value;
+// Asks for the cursor style (DECRQSS for DECSCUSR); the answer is a device
+// control string that the key decoder hands out.
+inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
+// Asks for the primary device attributes, which every terminal answers, after
+// any answer to what was asked before it.
+inline constexpr std::string_view RequestDeviceAttributes = "\x1b[c";
+inline constexpr std::string_view CursorStyle = " q";  // CSI style SP q
+inline constexpr char WindowOperation = 't';           // CSI 8 ; rows ; columns t resizes
+inline constexpr int ResizeInCells = 8;
+}  // namespace sequence
+
+// The graphic rendition a terminal holds: colours as sent, and reverse video,
+// which shows them swapped.
+struct TerminalPen {
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    bool reverse = false;
+    friend constexpr bool operator==(TerminalPen, TerminalPen) = default;
+};
+
+// The pens that show an attribute: its colours as they are, and (where the
+// foreground can be a background) swapped under reverse video.
+constexpr TerminalPen plainPen(CellAttribute a) {
+    return {a.foreground, a.background, false};
+}
+constexpr std::optional<TerminalPen> reversedPen(CellAttribute a) {
+    if (a.foreground >= 8) {
+        return std::nullopt;
+    }
+    return TerminalPen{a.background, a.foreground, true};
+}
+
+// Where a terminal's cursor is.  After a glyph in the last column it waits to
+// wrap, and terminals differ in what most moves do from there.
+struct TerminalCursor {
+    enum class Kind : std::uint8_t { Unknown, At, PastEnd } kind = Kind::Unknown;
+    ScreenPosition at{};  // for PastEnd: the row, and column 80
+};
+
+// What a terminal can do beyond the sequences every terminal here takes; both
+// on for xterm-256color.
+struct TerminalAbilities {
+    bool repeat = true;           // REP (CSI count b) repeats the last glyph
+    bool backColourErase = true;  // an erase blanks the cells in the pen's background
+};
+
+// ---- Sinks: where a writer's bytes go ------------------------------------
+
+// Appends to a string: the bytes to send.
+class ByteString {
+  public:
+    explicit ByteString(std::string& out) : out_(out) {}
+    void put(char c) { out_ += c; }
+    void put(std::string_view bytes) { out_ += bytes; }
+    void put(std::string_view bytes, int times) {
+        for (int i = 0; i < times; ++i) {
+            out_ += bytes;
+        }
+    }
+    void number(int n) {
+        char digits[12];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        out_.append(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    }
+
+  private:
+    std::string& out_;
+};
+
+// Counts the bytes instead: what a sequence costs.
+class ByteCount {
+  public:
+    void put(char) { ++bytes_; }
+    void put(std::string_view bytes) { bytes_ += static_cast<int>(bytes.size()); }
+    void put(std::string_view bytes, int times) {
+        bytes_ += static_cast<int>(bytes.size()) * std::max(times, 0);
+    }
+    void number(int n) {  // in decimal, as ByteString writes it
+        bytes_ += n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 3 + bytesOfLarge(n / 1000);
+    }
+    int bytes() const { return bytes_; }
+
+  private:
+    static int bytesOfLarge(int n) {
+        int digits = 1;
+        for (; n >= 10; n /= 10) {
+            ++digits;
+        }
+        return digits;
+    }
+    int bytes_ = 0;
+};
+
+// The bytes `write` writes, given a counter.
+template <class Write>
+int bytesOf(Write&& write) {
+    ByteCount count;
+    write(count);
+    return count.bytes();
+}
+
+// ---- Numbered sequences ------------------------------------------------------
+
+// CSI n final, with n left out where it is 1, the default.
+template <class Sink>
+void writeCsi(Sink& out, int n, char final) {
+    out.put(sequence::Csi);
+    if (n != 1) {
+        out.number(n);
+    }
+    out.put(final);
+}
+
+// A control sequence with a list of numbers, a separator between two of them.
+template <class Sink>
+class ParameterList {
+  public:
+    explicit ParameterList(Sink& out) : out_(out) { out_.put(sequence::Csi); }
+    void add(int n) {
+        if (any_) {
+            out_.put(sequence::Separator);
+        }
+        out_.number(n);
+        any_ = true;
+    }
+    void end(char final) { out_.put(final); }
+
+  private:
+    Sink& out_;
+    bool any_ = false;
+};
+
+// CUP shortened where the defaults allow: CSI H, CSI row H, CSI ; column H,
+// CSI row ; column H.
+template <class Sink>
+void writeCursorPosition(Sink& out, ScreenPosition to) {
+    out.put(sequence::Csi);
+    if (to.row != 1) {
+        out.number(to.row);
+    }
+    if (to.column != 1) {
+        out.put(sequence::Separator);
+        out.number(to.column);
+    }
+    out.put(sequence::CursorPosition);
+}
+
+// CUP with both numbers written out.
+template <class Sink>
+void writeCursorPositionInFull(Sink& out, ScreenPosition to) {
+    ParameterList<Sink> list(out);
+    list.add(to.row);
+    list.add(to.column);
+    list.end(sequence::CursorPosition);
+}
+
+// CSI style SP q: the cursor's shape.
+template <class Sink>
+void writeCursorStyle(Sink& out, int style) {
+    out.put(sequence::Csi);
+    out.number(style);
+    out.put(sequence::CursorStyle);
+}
+
+// CSI 8 ; rows ; columns t: asks for a window of `size` cells.
+template <class Sink>
+void writeResizeRequest(Sink& out, TerminalSize size) {
+    ParameterList<Sink> list(out);
+    list.add(sequence::ResizeInCells);
+    list.add(size.rows);
+    list.add(size.columns);
+    list.end(sequence::WindowOperation);
+}
+
+// ---- Colours -----------------------------------------------------------------
+
+// SGR colour codes: 30-37 and 90-97 for the foreground, 40-47 for the background.
+constexpr int foregroundCode(int colour) {
+    return colour < 8 ? 30 + colour : 90 + colour - 8;
+}
+constexpr int backgroundCode(int colour) {
+    return 40 + colour;
+}
+
+// "0" first resets everything, and then the pen is sent whole.
+template <class Sink>
+void writePenReset(Sink& out, TerminalPen to) {
+    ParameterList<Sink> list(out);
+    list.add(sequence::ResetAll);
+    list.add(foregroundCode(to.foreground));
+    list.add(backgroundCode(to.background));
+    if (to.reverse) {
+        list.add(sequence::ReverseOn);
+    }
+    list.end(sequence::SelectGraphics);
+}
+
+// Only what differs from a known pen.
+template <class Sink>
+void writePenDifference(Sink& out, TerminalPen from, TerminalPen to) {
+    ParameterList<Sink> list(out);
+    if (from.foreground != to.foreground) {
+        list.add(foregroundCode(to.foreground));
+    }
+    if (from.background != to.background) {
+        list.add(backgroundCode(to.background));
+    }
+    if (from.reverse != to.reverse) {
+        list.add(to.reverse ? sequence::ReverseOn : sequence::ReverseOff);
+    }
+    list.end(sequence::SelectGraphics);
+}
+
+// From a known pen, what differs, or the reset where that is shorter; from an
+// unknown pen only the reset is sure.  Nothing for the pen the terminal holds.
+template <class Sink>
+void writePenChange(Sink& out, const std::optional<TerminalPen>& from, TerminalPen to) {
+    if (from && *from == to) {
+        return;
+    }
+    if (!from || bytesOf([&](auto& count) { writePenReset(count, to); }) <
+                     bytesOf([&](auto& count) { writePenDifference(count, *from, to); })) {
+        writePenReset(out, to);
+    } else {
+        writePenDifference(out, *from, to);
+    }
+}
+
+// ---- Cursor moves ------------------------------------------------------------
+
+// A move within a column: line feeds, CUD, CUU or VPA.
+enum class Vertical : std::uint8_t { Stay, LineFeeds, Down, Up, Row };
+// A move within a row: CR, backspaces, CUF, CUB or CHA.
+enum class Horizontal : std::uint8_t { Stay, Return, Backspaces, Forward, Back, Column };
+
+template <class Sink>
+void writeVertical(Sink& out, Vertical way, int from, int to) {
+    const int rows = std::abs(to - from);
+    switch (way) {
+        case Vertical::Stay:
+            break;
+        case Vertical::LineFeeds:
+            out.put(std::string_view(&sequence::LineFeed, 1), rows);
+            break;
+        case Vertical::Down:
+            writeCsi(out, rows, sequence::CursorDown);
+            break;
+        case Vertical::Up:
+            writeCsi(out, rows, sequence::CursorUp);
+            break;
+        case Vertical::Row:
+            writeCsi(out, to, sequence::CursorRow);
+            break;
+    }
+}
+
+template <class Sink>
+void writeHorizontal(Sink& out, Horizontal way, int from, int to) {
+    const int columns = std::abs(to - from);
+    switch (way) {
+        case Horizontal::Stay:
+            break;
+        case Horizontal::Return:
+            out.put(sequence::CarriageReturn);
+            break;
+        case Horizontal::Backspaces:
+            out.put(std::string_view(&sequence::Backspace, 1), columns);
+            break;
+        case Horizontal::Forward:
+            writeCsi(out, columns, sequence::CursorForward);
+            break;
+        case Horizontal::Back:
+            writeCsi(out, columns, sequence::CursorBack);
+            break;
+        case Horizontal::Column:
+            writeCsi(out, to, sequence::CursorColumn);
+            break;
+    }
+}
+
+// The shortest move within a column; of equal ones the first of VPA, line
+// feeds, CUD or CUU.
+inline Vertical shortestVertical(int from, int to) {
+    if (from == to) {
+        return Vertical::Stay;
+    }
+    const auto bytes = [&](Vertical way) {
+        return bytesOf([&](auto& count) { writeVertical(count, way, from, to); });
+    };
+    Vertical best = Vertical::Row;
+    int least = bytes(best);
+    for (const Vertical way : {to > from ? Vertical::LineFeeds : Vertical::Row,
+                               to > from ? Vertical::Down : Vertical::Up}) {
+        if (const int n = bytes(way); n < least) {
+            best = way;
+            least = n;
+        }
+    }
+    return best;
+}
+
+// The shortest move within a row: CR to the first column; elsewhere, of
+// equal ones the first of CHA, backspaces, CUF or CUB.
+inline Horizontal shortestHorizontal(int from, int to) {
+    if (from == to) {
+        return Horizontal::Stay;
+    }
+    if (to == 1) {
+        return Horizontal::Return;
+    }
+    const auto bytes = [&](Horizontal way) {
+        return bytesOf([&](auto& count) { writeHorizontal(count, way, from, to); });
+    };
+    Horizontal best = Horizontal::Column;
+    int least = bytes(best);
+    for (const Horizontal way : {to < from ? Horizontal::Backspaces : Horizontal::Column,
+                                 to > from ? Horizontal::Forward : Horizontal::Back}) {
+        if (const int n = bytes(way); n < least) {
+            best = way;
+            least = n;
+        }
+    }
+    return best;
+}
+
+// A move to a cell: CUP, or a move in the column and one in the row.  From
+// past the end of a row only CUP and CR are sure; other moves follow a CR.
+struct CursorMove {
+    bool absolute = false;
+    bool returnFirst = false;
+    Vertical vertical = Vertical::Stay;
+    Horizontal horizontal = Horizontal::Stay;
+};
+
+template <class Sink>
+void writeMove(Sink& out, const CursorMove& move, TerminalCursor from, ScreenPosition to) {
+    if (move.absolute) {
+        writeCursorPosition(out, to);
+        return;
+    }
+    if (move.returnFirst) {
+        out.put(sequence::CarriageReturn);
+    }
+    writeVertical(out, move.vertical, from.at.row, to.row);
+    writeHorizontal(out, move.horizontal, move.returnFirst ? 1 : from.at.column, to.column);
+}
+
+// The shortest move, CUP where nothing else is shorter, and its bytes as
+// writeMove writes them.
+struct ShortestMove {
+    CursorMove move;
+    int bytes = 0;
+};
+inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
+    using Kind = TerminalCursor::Kind;
+    if (from.kind == Kind::At && from.at == to) {
+        return {};
+    }
+    const auto counted = [&](const CursorMove& move) {
+        return ShortestMove{move, bytesOf([&](auto& count) { writeMove(count, move, from, to); })};
+    };
+    const ShortestMove absolute = counted({.absolute = true});
+    if (from.kind == Kind::Unknown) {
+        return absolute;
+    }
+    const bool returnFirst = from.kind == Kind::PastEnd;
+    const ShortestMove relative =
+        counted({false, returnFirst, shortestVertical(from.at.row, to.row),
+                 shortestHorizontal(returnFirst ? 1 : from.at.column, to.column)});
+    return relative.bytes < absolute.bytes ? relative : absolute;
+}
+
+template <class Sink>
+void writeShortestMove(Sink& out, TerminalCursor from, ScreenPosition to) {
+    writeMove(out, shortestMove(from, to).move, from, to);
+}
+
+// ---- Glyphs ------------------------------------------------------------------
+
+// REP repeats only a glyph of one byte: tmux repeats no other.
+constexpr bool repeatable(std::string_view glyph) {
+    return glyph.size() == 1;
+}
+
+// `count` cells of one glyph: the glyph, then the rest sent again or repeated
+// with REP (where `repeat` allows it), whichever is shorter; of equal ones,
+// the glyphs.
+template <class Sink>
+void writeRepeated(Sink& out, std::string_view glyph, int count, bool repeat = true) {
+    out.put(glyph);
+    const int more = count - 1;
+    if (more <= 0) {
+        return;
+    }
+    const auto again = [&](auto& sink) { sink.put(glyph, more); };
+    const auto repeated = [&](auto& sink) { writeCsi(sink, more, sequence::Repeat); };
+    if (repeat && repeatable(glyph) && bytesOf(repeated) < bytesOf(again)) {
+        repeated(out);
+    } else {
+        again(out);
+    }
+}
+
+// The hand-back, with the cursor put back in the style the terminal reported
+// (the number of CSI style SP q) where HandBackWithShape would leave it in the
+// terminal's default.
+inline std::string handBackWithCursorStyle(int style) {
+    std::string bytes(sequence::Clear);
+    ByteString out(bytes);
+    writeCursorStyle(out, style);
+    out.put(sequence::ShowCursor);
+    return bytes;
+}
+
+// Asks the terminal to make its window `size` cells large.
+inline std::string resizeRequest(TerminalSize size) {
+    std::string bytes;
+    ByteString out(bytes);
+    writeResizeRequest(out, size);
+    return bytes;
+}
+
+}  // namespace cascadix

@@ -1,0 +1,121 @@
+// The byte vocabulary's writers: the bytes of each sequence, counted by hand,
+// and the counter's count of them equal to their length.
+#include "terminal/terminal_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace cascadix {
+namespace {
+
+constexpr TerminalPen Plain{7, 0, false};
+constexpr TerminalPen Reversed{0, 7, true};
+
+// Both sinks given the same writer: the string it writes, and the count.
+template <class Write>
+void expectBytes(std::string_view expected, Write write, const char* what) {
+    std::string bytes;
+    ByteString out(bytes);
+    write(out);
+    EXPECT_EQ(bytes, expected) << what;
+    EXPECT_EQ(bytesOf(write), static_cast<int>(expected.size())) << what;
+}
+
+TEST(TerminalBytes, EachWriterWritesItsSequenceAndCountsItsBytes) {
+    const auto csi = [](int n, char final) { return [=](auto& out) { writeCsi(out, n, final); }; };
+    expectBytes("\x1b[A", csi(1, 'A'), "CUU 1: the count left out");
+    expectBytes("\x1b[12B", csi(12, 'B'), "CUD 12");
+    expectBytes("\x1b[119b", csi(119, 'b'), "REP of three digits");
+    // The counter's count at each number of digits and on both sides of it.
+    for (const auto& [n, digits] : {std::pair{9, "9"},
+                                    {10, "10"},
+                                    {99, "99"},
+                                    {100, "100"},
+                                    {999, "999"},
+                                    {1000, "1000"},
+                                    {9999, "9999"},
+                                    {10000, "10000"},
+                                    {123456, "123456"}}) {
+        expectBytes(std::string("\x1b[") + digits + "b", csi(n, 'b'), digits);
+    }
+
+    const auto position = [](ScreenPosition to) {
+        return [=](auto& out) { writeCursorPosition(out, to); };
+    };
+    expectBytes("\x1b[H", position({1, 1}), "CUP home");
+    expectBytes("\x1b[5H", position({5, 1}), "CUP without its column");
+    expectBytes("\x1b[;60H", position({1, 60}), "CUP without its row");
+    expectBytes("\x1b[20;60H", position({20, 60}), "CUP whole");
+    expectBytes(
+        "\x1b[1;1H",
+        [](auto& out) {
+            writeCursorPositionInFull(out, {1, 1});
+        },
+        "CUP in full");
+
+    const auto pen = [](std::optional<TerminalPen> from, TerminalPen to) {
+        return [=](auto& out) { writePenChange(out, from, to); };
+    };
+    expectBytes("\x1b[0;37;40m", pen(std::nullopt, Plain), "from an unknown pen");
+    expectBytes("\x1b[0;30;47;7m", pen(std::nullopt, Reversed), "reset, reverse video");
+    expectBytes("", pen(Plain, Plain), "the pen held");
+    expectBytes("\x1b[7m", pen(Plain, {7, 0, true}), "reverse on");
+    expectBytes("\x1b[27m", pen(TerminalPen{7, 0, true}, Plain), "reverse off");
+    expectBytes("\x1b[30;47m", pen(Plain, {0, 7, false}), "both colours");
+    expectBytes("\x1b[97m", pen(Plain, {15, 0, false}), "bright foreground");
+    expectBytes("\x1b[30;47;7m", pen(Plain, Reversed), "the difference, 10 bytes, not 12");
+    expectBytes("\x1b[0;30;47m", pen(TerminalPen{7, 0, true}, {0, 7, false}),
+                "the reset, 10 bytes, not the difference's 11");
+
+    const auto repeated = [](std::string_view glyph, int count, bool repeat) {
+        return [=](auto& out) { writeRepeated(out, glyph, count, repeat); };
+    };
+    expectBytes("xxxxx", repeated("x", 5, true), "five: a tie, the glyphs");
+    expectBytes("x\x1b[5b", repeated("x", 6, true), "six: REP");
+    expectBytes("x\x1b[119b", repeated("x", 120, true), "a hundred and twenty");
+    expectBytes("xxxxxx", repeated("x", 6, false), "no REP on the terminal");
+    expectBytes("\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80", repeated("\xe2\x94\x80", 3, true),
+                "no REP of a glyph of three bytes");
+
+    expectBytes(
+        "\x1b[8;25;80t",
+        [](auto& out) {
+            writeResizeRequest(out, {80, 25});
+        },
+        "resize");
+    expectBytes(
+        "\x1b[8;100;132t",
+        [](auto& out) {
+            writeResizeRequest(out, {132, 100});
+        },
+        "resize of three digits");
+    expectBytes(
+        "\x1b[2 q", [](auto& out) { writeCursorStyle(out, 2); }, "cursor style");
+}
+
+// The moves' writers, from the cursor's place: the forms each way takes.
+TEST(TerminalBytes, MovesWriteTheirForms) {
+    const TerminalCursor at{TerminalCursor::Kind::At, {5, 10}};
+    const TerminalCursor pastEnd{TerminalCursor::Kind::PastEnd, {5, 80}};
+    const auto move = [](TerminalCursor from, ScreenPosition to) {
+        return [=](auto& out) { writeShortestMove(out, from, to); };
+    };
+    expectBytes("", move(at, {5, 10}), "there already");
+    expectBytes("\x1b[5;10H", move({}, {5, 10}), "from an unknown place: CUP");
+    expectBytes("\n\n", move(at, {7, 10}), "two line feeds");
+    expectBytes("\x1b[9d", move(at, {9, 10}), "VPA, a tie with four line feeds");
+    expectBytes("\x1b[A", move(at, {4, 10}), "CUU");
+    expectBytes("\b\b\b", move(at, {5, 7}), "backspaces");
+    expectBytes("\x1b[6G", move(at, {5, 6}), "CHA, a tie with backspaces and CUB");
+    expectBytes("\x1b[5D", move({TerminalCursor::Kind::At, {5, 75}}, {5, 70}), "CUB");
+    expectBytes("\x1b[C", move(at, {5, 11}), "CUF");
+    expectBytes("\r", move(at, {5, 1}), "CR");
+    expectBytes("\r\n", move(pastEnd, {6, 1}), "past the end: CR first");
+}
+
+}  // namespace
+}  // namespace cascadix
