@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/export.h"
+#include "counter/counter.h"
 
 #ifndef CASCADIX_VERSION
 #error "CASCADIX_VERSION must come from the build (the CMake project version)"
@@ -54,10 +56,10 @@ constexpr std::string_view Help =
     "  --help          show this text and exit\n"
     "  --version       show the version and exit\n"
     "  --screen STEP   print the counter screen as it shows after STEP steps\n"
-    "                  forward from the start (0 to 62), or the title screen for\n"
+    "                  forward from the start (0 to {last step}), or the title screen for\n"
     "                  'title', and exit\n"
     "  --timing        print the whole timing diagram, Clock and FF1 to FF4 over\n"
-    "                  the 63 steps, and exit\n"
+    "                  the {steps} steps, and exit\n"
     "  --format FORMAT for --screen: text (the default, 25 lines of UTF-8), svg\n"
     "                  (a picture) or html (a <pre> for a web page); for --timing:\n"
     "                  wavedrom (the default, WaveJSON) or text\n"
@@ -72,6 +74,19 @@ constexpr std::string_view Help =
     "On a terminal also:\n"
     "  129  the terminal hung up, or SIGHUP\n"
     "  130, 131, 143  ended by SIGINT, SIGQUIT or SIGTERM (128 + the signal)\n";
+
+// The help with the counter's numbers in their places: "{steps}" and "{last
+// step}".
+std::string helpText() {
+    std::string text(Help);
+    for (const auto& [mark, number] : {std::pair<std::string_view, int>{"{steps}", StepCount},
+                                       std::pair<std::string_view, int>{"{last step}", LastStep}}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            text.replace(at, mark.size(), std::to_string(number));
+        }
+    }
+    return text;
+}
 
 CommandLineAnswer usageError(std::string_view problem) {
     CommandLineAnswer answer;
@@ -91,13 +106,13 @@ std::string quoted(std::string_view text) {
     return quoted;
 }
 
-// The step of --screen: digits only, 0 to 62.
+// The step of --screen: digits only, 0 to the last step.
 std::optional<int> stepNamed(std::string_view text) {
     int step = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, step);
     if (text.empty() || text[0] == '-' || error != std::errc{} || stop != end || step < 0 ||
-        step > LastExportStep) {
+        step > LastStep) {
         return std::nullopt;
     }
     return step;
@@ -139,8 +154,8 @@ CommandLineAnswer exportAnswer(const ExportArguments& request) {
     }
     const auto step = stepNamed(*request.screen);
     if (!step) {
-        return usageError("option '--screen' takes a step from 0 to 62 or 'title', not " +
-                          quoted(*request.screen));
+        return usageError("option '--screen' takes a step from 0 to " + std::to_string(LastStep) +
+                          " or 'title', not " + quoted(*request.screen));
     }
     answer.output = encodeScreen(screenAfterSteps(*step), *format);
     return answer;
@@ -159,7 +174,7 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
         return answer;
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        answer.output = Help;
+        answer.output = helpText();
         return answer;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {

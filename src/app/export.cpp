@@ -1,39 +1,27 @@
 // The screens come from running the real session in memory with the keys that
 // reach them, so an export shows exactly what the program shows; the timing
-// diagram's waves come from the step table.
+// diagram's waves come from the counter's levels.
 #include "app/export.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "app/session.h"
+#include "counter/counter.h"
 #include "display/screen_export.h"
+#include "drawing/main_screen.h"
+#include "drawing/timing_diagram.h"
 
 namespace cascadix {
 namespace {
 
-// The rows of the main screen that hold the timing diagram.
-constexpr int TimingFirstRow = 1;
-constexpr int TimingLastRow = 10;
-
-// The names WaveDrom shows beside the waves, as the screen labels them.
-constexpr std::array<std::string_view, SignalCount> WaveNames{
-    "Clock", "FF1(Q)", "FF2(Q)", "FF3(Q)", "FF4(Q)",
-};
-
 // A signal's level in one step, as WaveDrom draws it: the level it has at
 // the end of the step, so an edge falls at the start of the step's period.
-// The first column of the step's picture tells it: a line on top, or a
-// rising edge, ends high.
 char waveLevel(int step, Signal signal) {
-    const LevelGlyph code =
-        StepTable[static_cast<std::size_t>(step)][static_cast<std::size_t>(signal)];
-    const std::uint8_t top = LevelGlyphCells[code][0][0];
-    constexpr std::uint8_t Line = 196;  // ─
-    constexpr std::uint8_t Rise = 218;  // ┌
-    return top == Line || top == Rise ? '1' : '0';
+    return endsHigh(levelAt(signal, step)) ? '1' : '0';
 }
 
 // One signal's wave over the 63 steps; "." repeats the level before it.
@@ -50,17 +38,15 @@ std::string wave(Signal signal) {
 
 std::string waveJson() {
     std::string json = "{\"signal\": [\n";
-    for (int i = 0; i < SignalCount; ++i) {
+    for (const Signal signal : Signals) {
         json += "  {\"name\": \"";
-        json += WaveNames[static_cast<std::size_t>(i)];
-        json += "\", \"wave\": \"" + wave(static_cast<Signal>(i)) + "\"}";
-        json += i + 1 < SignalCount ? ",\n" : "\n";
+        json += traceLabel(signal);  // as the screen labels the waves
+        json += "\", \"wave\": \"" + wave(signal) + "\"}";
+        json += signal != Signals.back() ? ",\n" : "\n";
     }
-    json +=
-        "],\n"
-        " \"head\": {\"text\": \"Four-bit ripple up counter, steps 0 to 62, four to a clock "
-        "period\"},\n"
-        " \"foot\": {\"tock\": 0}}\n";
+    json += "],\n \"head\": {\"text\": \"Four-bit ripple up counter, steps 0 to " +
+            std::to_string(LastStep) + ", four to a clock period\"},\n";
+    json += " \"foot\": {\"tock\": 0}}\n";
     return json;
 }
 
@@ -95,8 +81,8 @@ TextScreen titleScreen() {
 }
 
 TextScreen screenAfterSteps(int step) {
-    if (step < 0 || step > LastExportStep) {
-        throw std::out_of_range("a step from 0 to 62");
+    if (step < 0 || step > LastStep) {
+        throw std::out_of_range("a step from 0 to " + std::to_string(LastStep));
     }
     Session session;
     session.receiveKey(keys::Space);  // leaves the title screen: step 0
@@ -124,7 +110,8 @@ std::string timingDiagram(TimingFormat format) {
     }
     // At the last step every column the traces use is uncovered, and the
     // cursor stands on the blank column after them.
-    return screenText(screenAfterSteps(LastExportStep), TimingFirstRow, TimingLastRow);
+    return screenText(screenAfterSteps(LastStep), main_screen::TimingFirstRow,
+                      main_screen::TimingLastRow);
 }
 
 }  // namespace cascadix

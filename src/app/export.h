@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "counter/step_table.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
@@ -23,9 +22,8 @@ std::optional<TimingFormat> timingFormatNamed(std::string_view name);
 // The title screen as the program first shows it.
 TextScreen titleScreen();
 // The counter screen after `step` forward steps from the start (0 to
-// LastExportStep), as the real session shows it: one key leaves the title
-// screen, then Space `step` times.
-inline constexpr int LastExportStep = StepCount - 1;
+// LastStep), as the real session shows it: one key leaves the title screen,
+// then Space `step` times.
 TextScreen screenAfterSteps(int step);
 
 // A screen in one of the formats.

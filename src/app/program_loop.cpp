@@ -7,12 +7,16 @@
 #include <string>
 
 #include "drawing/circuit_diagram.h"
+#include "drawing/counter_readout.h"
 #include "drawing/level_indicators.h"
+#include "drawing/main_screen.h"
 #include "drawing/timing_diagram.h"
 #include "drawing/title_screen.h"
 
 namespace cascadix {
 namespace {
+
+using main_screen::ClockNumber;
 
 // Step s is shown with tickCount s + 4 while step and count are in line, so
 // that floor((tickCount - 1) / 4) counts a pulse at every falling clock edge:
@@ -20,7 +24,6 @@ namespace {
 constexpr std::int16_t TicksBeforeStep0 = 4;
 // A whole count is 16 pulses: once more than 15 are shown and the tick moves
 // past the one of step 62 (62 + 4 + 1), the count starts over.
-constexpr std::int16_t PulsesPerCount = 16;
 constexpr std::int16_t TickAfterLastStep = LastStep + TicksBeforeStep0 + 1;
 // The count reset shows step 1 with one pulse, back in line: tick 1 + 4.
 constexpr std::int16_t TickOfStep1 = 1 + TicksBeforeStep0;
@@ -70,14 +73,6 @@ void ProgramLoop::handleKeys() {
     }
 }
 
-int ProgramLoop::counterValue() const {
-    int value = 0;
-    for (const char digit : binaryText_.digits) {
-        value = value * 2 + (digit == '1' ? 1 : 0);
-    }
-    return value;
-}
-
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
     for (std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey()); key;
          key = PcKey::fromBytes(screen_.pollKey())) {
@@ -115,10 +110,10 @@ void ProgramLoop::buildMainScreen() {
     drawCircuitDiagram(screen_);
     drawTimingDiagram(screen_);
     drawHelpLine(screen_);
-    for (IndicatorSite site : IndicatorSites) {
+    for (const IndicatorSite site : main_screen::IndicatorSites) {
         drawLevelLabels(screen_, site);
     }
-    screen_.setPosition(ClockLabel.row, ClockLabel.column, false);
+    screen_.setPosition(main_screen::ClockLabel.row, main_screen::ClockLabel.column, false);
     screen_.writeText("Clock  :");
     clockCount_ = 0;
     tickCount_ = TicksBeforeStep0;
@@ -126,7 +121,8 @@ void ProgramLoop::buildMainScreen() {
 
 void ProgramLoop::showStep() {
     drawStep(screen_, stepIndex_);
-    refreshCounterReadout(screen_, binaryText_, ReadoutOrigin, siteOf(Signal::FF1),
+    using main_screen::siteOf;
+    refreshCounterReadout(screen_, binaryText_, main_screen::ReadoutOrigin, siteOf(Signal::FF1),
                           siteOf(Signal::FF2), siteOf(Signal::FF3), siteOf(Signal::FF4));
     moveRevealCursor(screen_, stepIndex_);
     screen_.setPosition(ClockNumber.row, ClockNumber.column, false);
@@ -146,9 +142,9 @@ void ProgramLoop::applyCommand(KeyCommand command) {
         tickCount_ = static_cast<std::int16_t>(tickCount_ - 2);
     }
     if (stepIndex_ < 0) {
-        stepIndex_ = LastStep;
+        stepIndex_ = static_cast<std::int16_t>(LastStep);
     }
-    clockCount_ = floorDivide(tickCount_, 4);
+    clockCount_ = floorDivide(tickCount_, StepsPerClockPeriod);
     tickCount_ = static_cast<std::int16_t>(tickCount_ + 1);
     if (clockCount_ < 0 || (clockCount_ >= PulsesPerCount && tickCount_ == TickAfterLastStep)) {
         countReset();

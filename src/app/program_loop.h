@@ -7,17 +7,11 @@
 #include <optional>
 
 #include "app/key_command.h"
-#include "counter/step_table.h"
+#include "counter/counter.h"
 #include "drawing/counter_readout.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
-
-// Where the loop writes on the main screen.
-inline constexpr ScreenPosition ReadoutOrigin{12, 2};
-inline constexpr ScreenPosition ClockLabel{15, 2};
-inline constexpr ScreenPosition ClockNumber{15, 10};
-inline constexpr std::int16_t LastStep = StepCount - 1;
 
 class ProgramLoop {
   public:
@@ -47,7 +41,7 @@ class ProgramLoop {
     std::int16_t tickCount() const { return tickCount_; }
     std::int16_t clockCount() const { return clockCount_; }
     // The counter's value as the readout shows it, 0 to 15.
-    int counterValue() const;
+    int counterValue() const { return binaryText_.value(); }
 
   private:
     void titlePhase();

@@ -4,6 +4,8 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "screen/glyphs.h"
@@ -77,17 +79,16 @@ void Display::erase(const TextScreen& screen, TerminalSize size) {
         shown_.invalidate();
         return;
     }
-    std::array<int, 256> blanks{};  // by attribute: foreground * 16 + background
+    std::array<int, AttributeCount> blanks{};  // by packed attribute
     for (const Cell& cell : screen.cells()) {
         const ShownCell shown = shownForm(cell);
         if (shown.character == ' ') {
-            ++blanks[shown.attribute.foreground * 16U + shown.attribute.background];
+            ++blanks[static_cast<std::size_t>(packedAttribute(shown.attribute))];
         }
     }
-    const auto most =
-        static_cast<unsigned>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    const auto most = std::max_element(blanks.begin(), blanks.end()) - blanks.begin();
     update_.erase = FrameUpdate::Erase::ToBlank;
-    update_.blank = {static_cast<std::uint8_t>(most / 16), static_cast<std::uint8_t>(most % 16)};
+    update_.blank = unpackedAttribute(static_cast<int>(most));
     shown_.fill({' ', update_.blank});
 }
 

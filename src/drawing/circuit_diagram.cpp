@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "counter/counter.h"
 #include "drawing/fixed_text.h"
+#include "drawing/main_screen.h"
 #include "screen/cp437.h"
 
 namespace cascadix {
@@ -18,7 +20,7 @@ struct DiagramLine {
     std::size_t trailingBlanks;
 };
 
-constexpr int FirstRow = 11;
+constexpr int FirstRow = main_screen::CircuitFirstRow;
 
 // Each line is written from column 1.  The blanks are part of the picture: the
 // level indicators, their labels, the readout and the clock count are written
@@ -53,6 +55,48 @@ static_assert([] {
     return true;
 }());
 
+// The code the circuit lays down at (row, column); a blank beyond its lines.
+constexpr std::uint8_t circuitCell(int row, int column) {
+    const std::string_view line = Circuit[static_cast<std::size_t>(row - FirstRow)].text;
+    int at = 1;
+    for (std::size_t pos = 0; pos < line.size(); ++at) {
+        const std::uint8_t code = nextCp437(line, pos);
+        if (at == column) {
+            return code;
+        }
+    }
+    return ' ';
+}
+
+constexpr bool blankCells(int row, int first, int last) {
+    for (int column = first; column <= last; ++column) {
+        if (circuitCell(row, column) != ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The circuit leaves blank every cell the live values are written into: each
+// waveform picture with its labels, the readout's three lines and the clock
+// count.
+static_assert(CircuitRows == main_screen::CircuitLastRow - main_screen::CircuitFirstRow + 1);
+static_assert([] {
+    using namespace main_screen;
+    for (const IndicatorSite site : IndicatorSites) {
+        for (int row = site.row; row < site.row + IndicatorRows; ++row) {
+            if (!blankCells(row, site.column - 1, site.column + IndicatorColumns - 1)) {
+                return false;
+            }
+        }
+    }
+    const int values = ReadoutOrigin.column + ReadoutLabelCells;
+    return blankCells(ReadoutOrigin.row, ReadoutOrigin.column, values + FlipFlopCount - 1) &&
+           blankCells(ReadoutOrigin.row + 1, ReadoutOrigin.column, values) &&
+           blankCells(ReadoutOrigin.row + 2, ReadoutOrigin.column, values + 1) &&
+           blankCells(ClockLabel.row, ClockLabel.column, ClockNumber.column + ClockNumberCells - 1);
+}());
+
 // clang-format off
 constexpr std::string_view HelpLine =
     " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield ";  // row 25
@@ -75,7 +119,7 @@ void drawCircuitDiagram(TextScreen& screen) {
 }
 
 void drawHelpLine(TextScreen& screen) {
-    screen.setPosition(TextScreen::Rows, 1, false);
+    screen.setPosition(main_screen::HelpLineRow, 1, false);
     screen.setAttribute(Reverse);
     // Ends in column 80: the write position stands in column 81, nothing scrolls.
     screen.writeText(HelpLine);

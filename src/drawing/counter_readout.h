@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
-#include "counter/step_table.h"
+#include "counter/counter.h"
+#include "drawing/main_screen.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
@@ -12,7 +14,10 @@ namespace cascadix {
 // The readout's four binary digits, most significant (FF4) first.  It keeps
 // the last value shown for the life of the program.
 struct BinaryText {
-    std::array<char, 4> digits{'0', '0', '0', '0'};
+    std::array<char, FlipFlopCount> digits{'0', '0', '0', '0'};
+    std::string_view text() const { return {digits.data(), digits.size()}; }
+    // The value the digits stand for, 0 to 15.
+    int value() const { return valueOfBinary(text()); }
 };
 
 // Reads the top-left cell of each flip-flop picture and writes "Binary : ",

@@ -1,4 +1,4 @@
-// Drawing the waveform pictures at the indicator sites: the current sub-step's
+// Drawing the waveform pictures at the indicator sites: the current step's
 // column in Reverse, the two after it in Normal; and the "1"/"0" labels.
 #include "drawing/level_indicators.h"
 
@@ -12,7 +12,7 @@ void drawLevelGlyph(TextScreen& screen, LevelGlyph code, IndicatorSite site) {
     if (code >= LevelGlyphCount) {
         return;
     }
-    const PictureCells& cells = LevelGlyphCells[code];
+    const PictureCells& cells = LevelGlyphPictures[code];
 
     screen.setAttribute(Reverse);
     for (std::size_t row = 0; row < 2; ++row) {
@@ -30,10 +30,8 @@ void drawStep(TextScreen& screen, std::int16_t stepIndex) {
     if (stepIndex < 0 || stepIndex >= StepCount) {
         return;
     }
-    const auto& codes = StepTable[static_cast<std::size_t>(stepIndex)];
-    for (int signal = 0; signal < SignalCount; ++signal) {
-        drawLevelGlyph(screen, codes[static_cast<std::size_t>(signal)],
-                       siteOf(static_cast<Signal>(signal)));
+    for (const Signal signal : Signals) {
+        drawLevelGlyph(screen, levelGlyphAt(stepIndex, signal), main_screen::siteOf(signal));
     }
 }
 

@@ -7,16 +7,18 @@
 #include <span>
 #include <string_view>
 
+#include "counter/counter.h"
 #include "drawing/fixed_text.h"
+#include "drawing/level_indicators.h"
+#include "drawing/main_screen.h"
 #include "screen/cp437.h"
 
 namespace cascadix {
 namespace {
 
-constexpr int FirstWaveformColumn = 11;  // the column of step 0
-constexpr int LastWaveformColumn = 73;   // the column of step 62
-constexpr std::int16_t LastStep = 62;
-constexpr int DiagramRows = 10;
+using main_screen::FirstWaveformColumn;
+using main_screen::LastWaveformColumn;
+constexpr int DiagramRows = main_screen::TimingLastRow - main_screen::TimingFirstRow + 1;
 constexpr std::size_t LineCells = LastWaveformColumn;  // every row is written from column 1 to 73
 
 // One signal's two rows: the top line from column 1; the label from column 1
@@ -28,6 +30,9 @@ struct Trace {
     std::string_view bottom;
     std::size_t bottomLeadingBlanks;
 };
+
+// Every label stands this many blanks from the screen's edge.
+constexpr std::size_t LabelIndent = 4;
 
 // Clock, FF1, FF2, FF3, FF4.  One column per step; column 73 (step 62) is blank.
 // clang-format off
@@ -50,7 +55,7 @@ static_assert([] {
     for (const Trace& t : Traces) {
         const std::size_t labelCells = cellCount(t.label);
         if (!fixed_text::hasShape(t.top, LineCells, t.topLeadingBlanks, 1) ||
-            !fixed_text::hasShape(t.label, labelCells, 4, 0) ||
+            !fixed_text::hasShape(t.label, labelCells, LabelIndent, 0) ||
             !fixed_text::hasShape(t.bottom, LineCells - labelCells, t.bottomLeadingBlanks, 1)) {
             return false;
         }
@@ -68,6 +73,38 @@ static_assert([] {
     return true;
 }());
 
+// The code in `column` of a trace's top or bottom row, as the strings lay it
+// down (the bottom row starts after the label).
+constexpr std::uint8_t traceCell(const Trace& trace, bool top, int column) {
+    const std::string_view line = top ? trace.top : trace.bottom;
+    int at = top ? 1 : static_cast<int>(cellCount(trace.label)) + 1;
+    for (std::size_t pos = 0; pos < line.size(); ++at) {
+        const std::uint8_t code = nextCp437(line, pos);
+        if (at == column) {
+            return code;
+        }
+    }
+    return ' ';
+}
+
+// Each trace draws its signal's levels, step by step, as a picture's column
+// draws them; the last step's column is blank.
+static_assert([] {
+    for (const Signal signal : Signals) {
+        const Trace& trace = Traces[static_cast<std::size_t>(signal)];
+        for (int step = 0; step <= LastStep; ++step) {
+            const int column = main_screen::columnOfStep(step);
+            const LevelCells cells =
+                step < LastStep ? levelCells(levelAt(signal, step)) : LevelCells{' ', ' '};
+            if (traceCell(trace, true, column) != cells.top ||
+                traceCell(trace, false, column) != cells.bottom) {
+                return false;
+            }
+        }
+    }
+    return true;
+}());
+
 // Writes the cell's own character back with `attribute`.
 void rewriteCell(TextScreen& screen, int row, int column, CellAttribute attribute) {
     screen.setPosition(row, column, false);
@@ -78,8 +115,12 @@ void rewriteCell(TextScreen& screen, int row, int column, CellAttribute attribut
 
 }  // namespace
 
+std::string_view traceLabel(Signal signal) {
+    return Traces[static_cast<std::size_t>(signal)].label.substr(LabelIndent);
+}
+
 void drawTimingDiagram(TextScreen& screen) {
-    screen.setPosition(1, 1, false);
+    screen.setPosition(main_screen::TimingFirstRow, 1, false);
     screen.setAttribute(Hidden);
     for (const Trace& trace : Traces) {
         screen.writeLine(trace.top);
@@ -95,10 +136,10 @@ void moveRevealCursor(TextScreen& screen, std::int16_t stepIndex) {
     if (stepIndex < 0 || stepIndex > LastStep) {
         stepIndex = 0;
     }
-    const int cursorColumn = FirstWaveformColumn + stepIndex;
+    const int cursorColumn = main_screen::columnOfStep(stepIndex);
     // Step 0 follows step 62 in a new pass: its previous column is the last one.
     const int previousColumn = stepIndex == 0 ? LastWaveformColumn : cursorColumn - 1;
-    for (int row = 1; row <= DiagramRows; ++row) {
+    for (int row = main_screen::TimingFirstRow; row <= main_screen::TimingLastRow; ++row) {
         rewriteCell(screen, row, previousColumn, Normal);
         rewriteCell(screen, row, cursorColumn, Reverse);
     }

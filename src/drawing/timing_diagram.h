@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "counter/counter.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
@@ -16,5 +18,9 @@ void drawTimingDiagram(TextScreen& screen);
 // Rewrites the column left of step `stepIndex` in Normal and the step's own
 // column in Reverse.  A step outside 0 to 62 counts as 0.
 void moveRevealCursor(TextScreen& screen, std::int16_t stepIndex);
+
+// A trace's label as the diagram shows it beside the trace ("FF1(Q)"),
+// without the blanks before it.
+std::string_view traceLabel(Signal signal);
 
 }  // namespace cascadix

@@ -23,6 +23,16 @@ struct CellAttribute {
     friend constexpr bool operator==(CellAttribute, CellAttribute) = default;
 };
 
+// An attribute as one number, foreground * 16 + background: the index of
+// tables kept by attribute, and the form the page's script reads.
+inline constexpr int AttributeCount = 16 * 16;
+constexpr int packedAttribute(CellAttribute a) {
+    return a.foreground * 16 + a.background;
+}
+constexpr CellAttribute unpackedAttribute(int packed) {
+    return {static_cast<std::uint8_t>(packed / 16), static_cast<std::uint8_t>(packed % 16)};
+}
+
 inline constexpr CellAttribute Normal{7, 0};
 inline constexpr CellAttribute Reverse{0, 7};
 inline constexpr CellAttribute Hidden{0, 0};

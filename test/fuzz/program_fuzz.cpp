@@ -20,6 +20,7 @@
 #include "drawing/circuit_diagram.h"
 #include "drawing/counter_readout.h"
 #include "drawing/level_indicators.h"
+#include "drawing/main_screen.h"
 #include "drawing/timing_diagram.h"
 #include "drawing/title_screen.h"
 #include "support/greedy_bound.h"
@@ -27,6 +28,8 @@
 
 namespace cascadix {
 namespace {
+
+using namespace main_screen;
 
 // ESC [ 0 ; 37 ; 40 m ESC [ 2 J: the erase of a new picture in the colours of
 // its blanks, from a pen that may not be known.

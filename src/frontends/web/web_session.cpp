@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "counter/counter.h"
 #include "display/display.h"
 #include "display/screen_export.h"
 #include "display/shown_screen.h"
@@ -53,6 +54,21 @@ constexpr std::size_t ShapeFields = 5;
 constexpr std::size_t ShapeIndexes = 257;
 constexpr std::size_t MostRects = 256 * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
 std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
+
+// How the spoken sentence names a level.
+std::string_view levelWord(cascadix::Level level) {
+    switch (level) {
+        case cascadix::Level::High:
+            return "high";
+        case cascadix::Level::Low:
+            return "low";
+        case cascadix::Level::Rising:
+            return "rising";
+        case cascadix::Level::Falling:
+            return "falling";
+    }
+    return "";
+}
 
 WebProgram& program() {
     if (!gProgram) {
@@ -168,23 +184,18 @@ int cascadixState() {
 // the counter passes through while a change ripples down the chain (it
 // differs from the count the pulses make).  Empty on the other screens.
 const char* cascadixAnnouncement() {
-    constexpr std::array<std::string_view, 4> ClockLevels = {"high", "falling", "low", "rising"};
-    constexpr std::string_view HexDigits = "0123456789ABCDEF";
     WebProgram& p = program();
     p.announcement.clear();
     if (const auto readout = p.session.readout()) {
         const int step = p.session.loop().stepIndex();
-        const int count = readout->clockCount % 16;
-        std::string binary;
-        for (int bit = 3; bit >= 0; --bit) {
-            binary += ((readout->value >> bit) & 1) != 0 ? '1' : '0';
-        }
+        const int count = readout->clockCount % cascadix::PulsesPerCount;
+        const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
         p.announcement = "Step " + std::to_string(step) + ": clock " +
-                         std::string(ClockLevels[static_cast<std::size_t>(step % 4)]) + ", " +
+                         std::string(levelWord(cascadix::clockLevel(step))) + ", " +
                          std::to_string(readout->clockCount) +
                          (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
-                         " so far. Counter " + binary + ", hexadecimal " +
-                         HexDigits[static_cast<std::size_t>(readout->value)] + ", decimal " +
+                         " so far. Counter " + std::string(value.binary) + ", hexadecimal " +
+                         std::string(value.hexadecimal) + ", decimal " +
                          std::to_string(readout->value);
         if (readout->value != count) {
             p.announcement +=

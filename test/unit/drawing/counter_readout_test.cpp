@@ -15,6 +15,8 @@
 namespace cascadix {
 namespace {
 
+using main_screen::siteOf;
+
 constexpr ScreenPosition Origin{12, 2};
 
 void refresh(TextScreen& screen, BinaryText& binaryText) {

@@ -18,6 +18,8 @@
 namespace cascadix {
 namespace {
 
+using main_screen::siteOf;
+
 struct PlacedCell {
     int row;
     int column;
