@@ -42,7 +42,8 @@ static_assert(floorDivide(0, 4) == 0 && floorDivide(7, 4) == 1 && floorDivide(66
 
 }  // namespace
 
-ProgramLoop::ProgramLoop(TextScreen& screen) : screen_(screen) {
+ProgramLoop::ProgramLoop(TextScreen& screen, Keyboard& keyboard)
+    : screen_(screen), keyboard_(keyboard) {
     screen_.clearScreen();
     // The step table is a compile-time constant, ready before the title phase.
     titlePhase();
@@ -54,7 +55,7 @@ void ProgramLoop::handleKeys() {
             case Phase::Ended:
                 return;
             case Phase::Title: {
-                const std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey());
+                const std::optional<PcKey> key = keyboard_.pollKey();
                 if (!key) {
                     return;
                 }
@@ -74,8 +75,7 @@ void ProgramLoop::handleKeys() {
 }
 
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
-    for (std::optional<PcKey> key = PcKey::fromBytes(screen_.pollKey()); key;
-         key = PcKey::fromBytes(screen_.pollKey())) {
+    for (std::optional<PcKey> key = keyboard_.pollKey(); key; key = keyboard_.pollKey()) {
         if (const std::optional<KeyCommand> command = commandForKey(*key)) {
             return command;
         }

@@ -1,6 +1,6 @@
 // The program's driver: the title phase, building the main screen, and the
 // step loop that walks the counter's 63 steps one key command at a time.
-// Driven by keys pushed onto the screen's queue: it never waits itself.
+// Driven by keys pressed on its keyboard: it never waits itself.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "app/key_command.h"
 #include "counter/counter.h"
 #include "drawing/counter_readout.h"
+#include "screen/keyboard.h"
+#include "screen/pc_key.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
@@ -19,11 +21,11 @@ class ProgramLoop {
     enum class Phase : std::uint8_t { Title, Main, Ended };
 
     // The program's entry: the screen is cleared and the title phase begins,
-    // waiting for its key.
-    explicit ProgramLoop(TextScreen& screen);
+    // waiting for a key on `keyboard`.
+    ProgramLoop(TextScreen& screen, Keyboard& keyboard);
 
-    // Handles every key queued on the screen, in order, and returns once the
-    // queue is empty or the program has ended.  This is where the loop would
+    // Handles every key waiting on the keyboard, in order, and returns once
+    // none waits or the program has ended.  This is where the loop would
     // wait for a key: it returns instead, and the front end calls it again
     // when more keys have arrived.
     void handleKeys();
@@ -52,6 +54,7 @@ class ProgramLoop {
     void countReset();
 
     TextScreen& screen_;
+    Keyboard& keyboard_;
     Phase phase_ = Phase::Title;
     BinaryText binaryText_;
     std::int16_t stepIndex_ = 0;

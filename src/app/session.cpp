@@ -1,5 +1,5 @@
-// Bytes through the key decoder onto the screen's key queue, then the program
-// loop takes the keys.
+// Bytes through the key decoder, keys onto the keyboard, then the program
+// loop takes them.
 #include "app/session.h"
 
 namespace cascadix {
@@ -14,7 +14,7 @@ void Session::receiveKey(PcKey key) {
         takeUnseen(key);
         return;
     }
-    screen_.pushKey(key);
+    keyboard_.press(key);
     loop_.handleKeys();
 }
 
@@ -48,7 +48,7 @@ void Session::queueDecodedKeys() {
         if (screenUnseen_) {
             takeUnseen(key);
         } else {
-            screen_.pushKey(key);
+            keyboard_.press(key);
         }
     }
     loop_.handleKeys();

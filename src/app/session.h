@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_loop.h"
+#include "screen/keyboard.h"
 #include "screen/pc_key.h"
 #include "screen/text_screen.h"
 #include "terminal/key_decoder.h"
@@ -66,8 +67,9 @@ class Session {
     void takeUnseen(PcKey key);
 
     TextScreen screen_;
+    Keyboard keyboard_;
     KeyDecoder decoder_;
-    ProgramLoop loop_{screen_};
+    ProgramLoop loop_{screen_, keyboard_};
     bool screenUnseen_ = false;
     bool left_ = false;  // by Esc while the screen was unseen
 };

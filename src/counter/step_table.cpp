@@ -27,8 +27,8 @@ constexpr ComputedTable computeStepTable() {
     ComputedTable result;
     for (int t = 0; t < StepCount; ++t) {
         for (const Signal signal : Signals) {
-            const int code = codeShowing(
-                {levelAt(signal, t), levelAt(signal, t + 1), levelAt(signal, t + 2)});
+            const int code =
+                codeShowing({levelAt(signal, t), levelAt(signal, t + 1), levelAt(signal, t + 2)});
             if (code < 0) {
                 result.complete = false;
             }

@@ -55,22 +55,12 @@ static_assert([] {
     return true;
 }());
 
-// The code the circuit lays down at (row, column); a blank beyond its lines.
-constexpr std::uint8_t circuitCell(int row, int column) {
-    const std::string_view line = Circuit[static_cast<std::size_t>(row - FirstRow)].text;
-    int at = 1;
-    for (std::size_t pos = 0; pos < line.size(); ++at) {
-        const std::uint8_t code = nextCp437(line, pos);
-        if (at == column) {
-            return code;
-        }
-    }
-    return ' ';
-}
-
+// Whether the circuit leaves columns `first` to `last` of `row` blank.
 constexpr bool blankCells(int row, int first, int last) {
-    for (int column = first; column <= last; ++column) {
-        if (circuitCell(row, column) != ' ') {
+    const std::string_view line = Circuit[static_cast<std::size_t>(row - FirstRow)].text;
+    int column = 1;
+    for (std::size_t pos = 0; pos < line.size() && column <= last; ++column) {
+        if (nextCp437(line, pos) != ' ' && column >= first) {
             return false;
         }
     }

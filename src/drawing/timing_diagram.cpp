@@ -2,6 +2,7 @@
 // their labels in Normal, and the reverse-video reveal cursor moved over them.
 #include "drawing/timing_diagram.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -73,31 +74,38 @@ static_assert([] {
     return true;
 }());
 
-// The code in `column` of a trace's top or bottom row, as the strings lay it
-// down (the bottom row starts after the label).
-constexpr std::uint8_t traceCell(const Trace& trace, bool top, int column) {
-    const std::string_view line = top ? trace.top : trace.bottom;
-    int at = top ? 1 : static_cast<int>(cellCount(trace.label)) + 1;
-    for (std::size_t pos = 0; pos < line.size(); ++at) {
-        const std::uint8_t code = nextCp437(line, pos);
-        if (at == column) {
-            return code;
+// A trace's two rows as the strings lay them down, columns 1 to 73 (the
+// bottom row starts after the label).
+struct TraceRows {
+    std::array<std::uint8_t, LineCells + 1> top{};  // indexed by column; 0 unused
+    std::array<std::uint8_t, LineCells + 1> bottom{};
+};
+
+constexpr TraceRows traceRows(const Trace& trace) {
+    TraceRows rows;
+    rows.top.fill(' ');
+    rows.bottom.fill(' ');
+    const auto lay = [](std::array<std::uint8_t, LineCells + 1>& row, std::string_view line,
+                        std::size_t column) {
+        for (std::size_t pos = 0; pos < line.size() && column < row.size(); ++column) {
+            row[column] = nextCp437(line, pos);
         }
-    }
-    return ' ';
+    };
+    lay(rows.top, trace.top, 1);
+    lay(rows.bottom, trace.bottom, cellCount(trace.label) + 1);
+    return rows;
 }
 
 // Each trace draws its signal's levels, step by step, as a picture's column
 // draws them; the last step's column is blank.
 static_assert([] {
     for (const Signal signal : Signals) {
-        const Trace& trace = Traces[static_cast<std::size_t>(signal)];
+        const TraceRows rows = traceRows(Traces[static_cast<std::size_t>(signal)]);
         for (int step = 0; step <= LastStep; ++step) {
-            const int column = main_screen::columnOfStep(step);
+            const auto column = static_cast<std::size_t>(main_screen::columnOfStep(step));
             const LevelCells cells =
                 step < LastStep ? levelCells(levelAt(signal, step)) : LevelCells{' ', ' '};
-            if (traceCell(trace, true, column) != cells.top ||
-                traceCell(trace, false, column) != cells.bottom) {
+            if (rows.top[column] != cells.top || rows.bottom[column] != cells.bottom) {
                 return false;
             }
         }

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace cascadix {
@@ -17,20 +15,11 @@ class PcKey {
   public:
     // A character code, or 0 and a scan code.  A scan code beside a character
     // code is dropped: an ordinary key is told apart by its character alone,
-    // so that two keys are equal exactly when the key poll gives the same
-    // bytes for them.
+    // as a PC's keyboard poll gives it (one byte, or 0 and the scan code).
     constexpr PcKey(std::uint8_t code, std::uint8_t scan)
         : code_(code), scan_(code == 0 ? scan : std::uint8_t{0}) {}
     static constexpr PcKey ordinary(std::uint8_t code) { return {code, 0}; }
     static constexpr PcKey extended(std::uint8_t scan) { return {0, scan}; }
-
-    // The key in the form the key poll gives: one byte, the character code,
-    // or two, 0 and the scan code.
-    std::string bytes() const;
-    // The key the key poll's bytes stand for; nothing for bytes of no such form.
-    static std::optional<PcKey> fromBytes(std::string_view bytes);
-    // A literal such as "\0\x4d" stops at its NUL: bytes come as a string.
-    static std::optional<PcKey> fromBytes(const char*) = delete;
 
     constexpr std::uint8_t code() const { return code_; }
     constexpr std::uint8_t scan() const { return scan_; }
@@ -144,10 +133,58 @@ constexpr PcKey namedKey(NamedKey key, Held held = Held::Nothing) {
     return PcKey::extended(codes.plain);
 }
 
+// Alt and a key that types a character gives the key's own scan code, by rows
+// of consecutive scan codes as on the keyboard; Shift does not change a
+// letter's.  Backspace types BS or DEL.
+struct ScanCodeRun {
+    std::string_view characters;
+    std::uint8_t first;
+};
+inline constexpr std::array<ScanCodeRun, 8> AltScanCodeRuns{{
+    {"1234567890-=", 120},
+    {"qwertyuiop[]", 16},
+    {"asdfghjkl;'`", 30},
+    {"\\zxcvbnm,./", 43},
+    {"\b", 14},
+    {"\x7f", 14},
+    {"\t", 165},
+    {"\r", 28},
+}};
+
+// Two keys that type a character alone have a scan code of their own with a
+// modifier: Shift+Tab, and Ctrl+@ (Ctrl+2), which a terminal sends as NUL.
+inline constexpr std::uint8_t ShiftTabScanCode = 15;
+inline constexpr std::uint8_t CtrlAtScanCode = 3;
+
 // Scan code of an extended key that has no PC counterpart: an unknown escape
 // sequence, a character outside code page 437, a malformed byte.  The program
 // answers it like any other key it does not use.
 inline constexpr std::uint8_t UnknownScanCode = 0xFF;
+
+namespace detail {
+// The scan code Alt gives with each ASCII character.
+inline constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
+    std::array<std::uint8_t, 128> table{};
+    table.fill(UnknownScanCode);
+    for (const ScanCodeRun& run : AltScanCodeRuns) {
+        for (std::size_t i = 0; i < run.characters.size(); ++i) {
+            const auto c = static_cast<std::size_t>(static_cast<unsigned char>(run.characters[i]));
+            const auto scan = static_cast<std::uint8_t>(run.first + i);
+            table[c] = scan;
+            if (c >= 'a' && c <= 'z') {
+                table[c - 'a' + 'A'] = scan;
+            }
+        }
+    }
+    return table;
+}();
+}  // namespace detail
+
+// Alt held with the key that types ASCII character `c`.
+constexpr PcKey altKey(std::uint8_t c) {
+    return PcKey::extended(c < detail::AltScanCodes.size() ? detail::AltScanCodes[c]
+                                                           : UnknownScanCode);
+}
 
 // The keys the program and its front ends name.
 namespace keys {
@@ -157,9 +194,8 @@ inline constexpr PcKey Tab = PcKey::ordinary(9);
 inline constexpr PcKey Enter = PcKey::ordinary(13);
 inline constexpr PcKey Esc = PcKey::ordinary(27);
 inline constexpr PcKey Space = PcKey::ordinary(32);
-// Ctrl+@ has a scan code of its own on a PC, 3.
-inline constexpr PcKey CtrlAt = PcKey::extended(3);
-inline constexpr PcKey ShiftTab = PcKey::extended(15);
+inline constexpr PcKey CtrlAt = PcKey::extended(CtrlAtScanCode);
+inline constexpr PcKey ShiftTab = PcKey::extended(ShiftTabScanCode);
 inline constexpr PcKey Unknown = PcKey::extended(UnknownScanCode);
 inline constexpr PcKey Up = namedKey(NamedKey::Up);
 inline constexpr PcKey Down = namedKey(NamedKey::Down);
@@ -186,6 +222,8 @@ struct KeyName {
     std::string_view name;  // a NUL follows it
     PcKey key;
 };
+// The keys that type a control character or a blank: a console may report
+// them without their character (Esc under wine), and names them by it.
 inline constexpr std::array<KeyName, 5> OrdinaryKeyNames{{
     {"Esc", keys::Esc},
     {"Backspace", keys::Backspace},

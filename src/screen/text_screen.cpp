@@ -106,13 +106,4 @@ std::uint8_t TextScreen::readCharacter(int row, int column) const {
     return cells_[cellIndex(std::clamp(row, 1, Rows), std::clamp(column, 1, Columns))].character;
 }
 
-std::string TextScreen::pollKey() {
-    if (keyQueue_.empty()) {
-        return {};
-    }
-    const PcKey key = keyQueue_.front();
-    keyQueue_.pop_front();
-    return key.bytes();
-}
-
 }  // namespace cascadix

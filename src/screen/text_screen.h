@@ -1,19 +1,16 @@
 // The 80x25 character screen that everything is drawn on: cells of a character
-// code and an attribute, a write position, a current attribute, a cursor flag,
-// a key queue and pending beeps.  A pure model: it does no I/O.  The terminal
-// layer shows it and fills its key queue.
+// code and an attribute, a write position, a current attribute, a cursor flag
+// and pending beeps.  A pure model: it does no I/O.  Each front end shows it
+// through a display; the keys come through the keyboard (keyboard.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "screen/pc_key.h"
 
 namespace cascadix {
 
@@ -78,13 +75,7 @@ class TextScreen {
         ++beepCount_;
     }
 
-    // The oldest queued key, taken off the queue, as bytes: empty when none
-    // is waiting, one character code, or 0 and a scan code.
-    std::string pollKey();
-
-    // --- For the terminal layer and for tests ---------------------------------
-    void pushKey(PcKey key) { keyQueue_.push_back(key); }
-
+    // --- For the displays and for tests ---------------------------------------
     const Cell& cell(int row, int column) const { return cells_[cellIndex(row, column)]; }
     const std::array<Cell, CellCount>& cells() const { return cells_; }
     ScreenPosition position() const { return position_; }
@@ -117,7 +108,6 @@ class TextScreen {
     ScreenPosition position_{};
     CellAttribute attribute_ = Normal;
     bool cursorVisible_ = false;
-    std::deque<PcKey> keyQueue_;
     int pendingBeeps_ = 0;
     long beepCount_ = 0;
     std::uint32_t clearCount_ = 0;

@@ -77,37 +77,6 @@ constexpr KeypadFinal KeypadFinals[] = {
     {'t', '4'},  {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
-// Alt and a key arrive as ESC and the key's character; a PC gives the key's
-// scan code.  The keys by rows of consecutive scan codes, as on the keyboard.
-struct ScanCodeRun {
-    std::string_view characters;
-    std::uint8_t first;
-};
-// Backspace comes as BS or as DEL.
-constexpr ScanCodeRun AltKeyRuns[] = {
-    {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30},
-    {"\\zxcvbnm,./", 43},  {"\b", 14},           {"\x7f", 14},
-    {"\t", 165},           {"\r", 28},
-};
-
-// The scan code for each ASCII character after ESC.  Shift does not change the
-// scan code of a letter.
-constexpr std::array<std::uint8_t, 128> AltScanCodes = [] {
-    std::array<std::uint8_t, 128> table{};
-    table.fill(UnknownScanCode);
-    for (const ScanCodeRun& run : AltKeyRuns) {
-        for (std::size_t i = 0; i < run.characters.size(); ++i) {
-            const auto c = static_cast<std::size_t>(static_cast<unsigned char>(run.characters[i]));
-            const auto scan = static_cast<std::uint8_t>(run.first + i);
-            table[c] = scan;
-            if (c >= 'a' && c <= 'z') {
-                table[c - 'a' + 'A'] = scan;
-            }
-        }
-    }
-    return table;
-}();
-
 // The key of a named key with xterm's modifier parameter,
 // 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
 PcKey named(NamedKey key, int modifier) {
@@ -213,11 +182,6 @@ PcKey ss3Key(std::string_view parameters, char final) {
         }
     }
     return keys::Unknown;
-}
-
-// Alt held with an ASCII key.
-PcKey altKey(std::uint8_t c) {
-    return PcKey::extended(c < AltScanCodes.size() ? AltScanCodes[c] : UnknownScanCode);
 }
 
 // A typed character other than ASCII: its code page 437 code, when it has one.
@@ -374,7 +338,8 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
         return {scan.final + 1, ss3Key(parameters, final)};
     }
 
-    // Alt and a key.
+    // Alt and a key arrive as ESC and the key's character; a PC gives the
+    // key's scan code.
     const auto b = static_cast<std::uint8_t>(second);
     if (b < 0x80) {
         return {2, altKey(b)};

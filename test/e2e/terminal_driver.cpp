@@ -1,6 +1,7 @@
 // Test-only program for the end-to-end tests: runs the terminal front end
-// with the key decoder, shows each key code it receives as decimal bytes on successive
-// rows, and ends on a chosen key (argument: its bytes, e.g. "27" or "0,68").
+// with the key decoder, shows each key it receives as its codes in decimal (a
+// character code, or 0 and a scan code) on successive rows, and ends on a
+// chosen key (argument: its codes, e.g. "27" or "0,68").
 //
 // Row 25 holds a fixed pattern in the three attributes and the key count.
 // Keys with a job: 'b' beeps, 'c' shows the cursor at (25, 75), 'A' aborts,
@@ -34,6 +35,14 @@ std::string parseKey(const char* text) {
         p = *end == ',' ? end + 1 : end;
     }
     return key;
+}
+
+// A key as the codes a PC gives for it: the character, or 0 and the scan code.
+std::string codesOf(PcKey key) {
+    if (!key.isExtended()) {
+        return std::string(1, static_cast<char>(key.code()));
+    }
+    return std::string{'\0', static_cast<char>(key.scan())};
 }
 
 void drawPattern(TextScreen& screen) {
@@ -83,7 +92,7 @@ class KeyEcho {
             if (ended_) {
                 return;
             }
-            echo(key.bytes());
+            echo(codesOf(key));
         }
         showCount();
     }

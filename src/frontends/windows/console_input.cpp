@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "screen/cp437.h"
 
@@ -37,19 +38,19 @@ constexpr std::array<WORD, 16> NoKeys{
     VK_LSHIFT, VK_RSHIFT,  VK_LCONTROL, VK_RCONTROL, VK_LMENU,   VK_RMENU,  VK_APPS, VK_CANCEL,
 };
 
-struct VirtualKeyCode {
-    WORD virtualKey;
-    PcKey key;
-};
-
-// Keys that type a character but may report none (Esc under wine reports 0).
-constexpr std::array<VirtualKeyCode, 5> ControlKeys{{
-    {VK_ESCAPE, keys::Esc},
-    {VK_BACK, keys::Backspace},
-    {VK_TAB, keys::Tab},
-    {VK_RETURN, keys::Enter},
-    {VK_SPACE, keys::Space},
-}};
+// The keys that type a control character or a blank may report none (Esc
+// under wine reports 0): their virtual-key codes are the characters they type.
+static_assert(VK_ESCAPE == keys::Esc.code() && VK_BACK == keys::Backspace.code() &&
+              VK_TAB == keys::Tab.code() && VK_RETURN == keys::Enter.code() &&
+              VK_SPACE == keys::Space.code());
+std::optional<PcKey> controlKey(WORD virtualKey) {
+    for (const KeyName& named : OrdinaryKeyNames) {
+        if (named.key.code() == virtualKey) {
+            return named.key;
+        }
+    }
+    return std::nullopt;
+}
 
 template <typename Entry, std::size_t N>
 const Entry* find(const std::array<Entry, N>& table, WORD virtualKey) {
@@ -80,8 +81,8 @@ PcKey keyOf(const KEY_EVENT_RECORD& key) {
         return typedKey(0);
     }
     if (typed == 0) {
-        if (const VirtualKeyCode* control = find(ControlKeys, key.wVirtualKeyCode)) {
-            return control->key;
+        if (const std::optional<PcKey> control = controlKey(key.wVirtualKeyCode)) {
+            return *control;
         }
         return keys::Unknown;
     }

@@ -57,7 +57,8 @@ struct LoopRun {
 // waits for the next key.
 LoopRun runScript(const Keys& keys) {
     LoopRun run{{}, -1, {}};
-    ProgramLoop loop(run.screen);
+    Keyboard keyboard;
+    ProgramLoop loop(run.screen, keyboard);
     const auto record = [&] {
         run.shown.push_back({run.screen.cursorVisible(), loop.stepIndex(), loop.tickCount(),
                              loop.clockCount(), run.screen.beepCount(),
@@ -65,7 +66,7 @@ LoopRun runScript(const Keys& keys) {
     };
     record();
     for (const PcKey key : keys) {
-        run.screen.pushKey(key);
+        keyboard.press(key);
         loop.handleKeys();
         if (loop.ended()) {
             run.exitStatus = 0;

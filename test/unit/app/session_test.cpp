@@ -60,11 +60,6 @@ constexpr bool TakesKey = requires(Session& session, Key key) {
 static_assert(TakesKey<PcKey>);
 static_assert(!TakesKey<const char*> && !TakesKey<std::string_view> && !TakesKey<std::string>);
 static_assert(!std::is_convertible_v<const char*, PcKey>);
-template <typename Bytes>
-constexpr bool ParsesBytes = requires(Bytes bytes) {
-    PcKey::fromBytes(bytes);
-};
-static_assert(ParsesBytes<std::string> && !ParsesBytes<const char*>);
 
 TEST(Session, WholeKeysNeedNoDelayAndKeysAfterTheEndAreIgnored) {
     Session session;

@@ -1,6 +1,6 @@
-// The key vocabulary against literal codes: the named keys and their bytes in
-// the key poll's form, the scan codes with each modifier, the folding of DEL
-// and NUL, and the names the page looks keys up by.
+// The key vocabulary against literal codes: the named keys as a character
+// code or 0 and a scan code, the scan codes with each modifier, the folding of
+// DEL and NUL, and the names the page looks keys up by.
 #include "screen/pc_key.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +14,35 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(PcKey, NamedKeysAndTheirBytes) {
+TEST(PcKey, NamedKeysAndTheirCodes) {
     const struct {
         const char* what;
         PcKey key;
-        std::string bytes;
+        int code, scan;
     } cases[] = {
-        {"Esc", keys::Esc, "\x1b"},
-        {"Space", keys::Space, " "},
-        {"Backspace", keys::Backspace, "\x08"},
-        {"Enter", keys::Enter, "\r"},
-        {"Tab", keys::Tab, "\t"},
-        {"Ctrl+C", keys::CtrlC, "\x03"},
-        {"Right", keys::Right, "\0\x4d"s},
-        {"Left", keys::Left, "\0\x4b"s},
-        {"Up", keys::Up, "\0\x48"s},
-        {"Down", keys::Down, "\0\x50"s},
-        {"Ctrl+@", keys::CtrlAt, "\0\x03"s},
-        {"Shift+Tab", keys::ShiftTab, "\0\x0f"s},
-        {"a key with no PC counterpart", keys::Unknown, "\0\xff"s},
-        {"a letter", PcKey::ordinary('q'), "q"},
-        {"a scan code beside a character is dropped", PcKey(' ', 57), " "},
+        {"Esc", keys::Esc, 27, 0},
+        {"Space", keys::Space, 32, 0},
+        {"Backspace", keys::Backspace, 8, 0},
+        {"Enter", keys::Enter, 13, 0},
+        {"Tab", keys::Tab, 9, 0},
+        {"Ctrl+C", keys::CtrlC, 3, 0},
+        {"Right", keys::Right, 0, 0x4d},
+        {"Left", keys::Left, 0, 0x4b},
+        {"Up", keys::Up, 0, 0x48},
+        {"Down", keys::Down, 0, 0x50},
+        {"Ctrl+@", keys::CtrlAt, 0, 0x03},
+        {"Shift+Tab", keys::ShiftTab, 0, 0x0f},
+        {"a key with no PC counterpart", keys::Unknown, 0, 0xff},
+        {"a letter", PcKey::ordinary('q'), 'q', 0},
+        {"a scan code beside a character is dropped", PcKey(' ', 57), ' ', 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.key.bytes(), c.bytes) << c.what;
-        EXPECT_EQ(PcKey::fromBytes(c.bytes), c.key) << c.what;
+        EXPECT_EQ(c.key.code(), c.code) << c.what;
+        EXPECT_EQ(c.key.scan(), c.scan) << c.what;
+        EXPECT_EQ(c.key.isExtended(), c.code == 0) << c.what;
     }
-}
-
-TEST(PcKey, OnlyTheKeyPollsFormsAreKeys) {
-    for (const std::string& bytes : {""s, "\0"s, "ab"s, "\0\x4d\x4d"s, "a\x4d"s}) {
-        EXPECT_EQ(PcKey::fromBytes(bytes), std::nullopt) << testing::PrintToString(bytes);
-    }
+    EXPECT_EQ(PcKey(' ', 57), PcKey::ordinary(' '));
+    EXPECT_NE(PcKey::extended(3), PcKey::ordinary(3));
 }
 
 TEST(PcKey, ScanCodesWithEachModifier) {

@@ -240,15 +240,5 @@ TEST(TextScreen, BeepLeavesScreenAndCountsOnce) {
     EXPECT_EQ(s.beepCount(), 2);
 }
 
-TEST(TextScreen, PollKeyReturnsKeysInOrderThenEmpty) {
-    TextScreen s;
-    EXPECT_EQ(s.pollKey(), "");
-    s.pushKey(PcKey::extended(0x4d));
-    s.pushKey(PcKey::ordinary(3));
-    EXPECT_EQ(s.pollKey(), std::string("\0\x4d", 2));
-    EXPECT_EQ(s.pollKey(), "\x03");
-    EXPECT_EQ(s.pollKey(), "");
-}
-
 }  // namespace
 }  // namespace cascadix
