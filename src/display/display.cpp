@@ -52,10 +52,18 @@ const FrameUpdate& Display::frame(const TextScreen& screen, int beeps, TerminalS
     if (!shown_.valid()) {
         cursorShown_.reset();
     }
-    if (!shown_.valid() || newPicture) {
+    const bool erased = !shown_.valid() || newPicture;
+    if (erased) {
         erase(screen, size);
     }
-    update_.runs = withOverhangs(shown_.update(screen));
+    std::span<const ChangedRun> changed = shown_.update(screen);
+    if (erased && paintsNewPicturesWhole_) {
+        for (int row = 1; row <= TextScreen::Rows; ++row) {
+            wholeRows_[static_cast<std::size_t>(row - 1)] = {row, 1, TextScreen::Columns};
+        }
+        changed = wholeRows_;
+    }
+    update_.runs = withOverhangs(changed);
     update_.screenShown = true;
     update_.cursorVisible = screen.cursorVisible();
     update_.cursorAt = screen.cursorPosition();

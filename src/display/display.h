@@ -37,8 +37,9 @@ struct FrameUpdate {
     std::span<const NoticeLine> notice;
     Erase erase = Erase::None;
     CellAttribute blank = Normal;  // for Erase::ToBlank
-    // The cells to write, as Display::shown() holds them; nothing while the
-    // display is too small.
+    // The cells to write, as Display::shown() holds them (every row whole
+    // for a new picture, where the painter paints new pictures whole);
+    // nothing while the display is too small.
     std::span<const ChangedRun> runs;
     // While the screen is shown: where the cursor is wanted and whether it
     // shows, and whether its visibility must be sent (it changed, or the
@@ -79,6 +80,11 @@ class Display {
     void setErasesInPenColours(bool erases) { erasesInPenColours_ = erases; }
     // Where this display's glyph edges fall; WithinItsRun unless told.
     void setGlyphEdges(GlyphEdges edges) { glyphEdges_ = edges; }
+    // Whether the painter paints every cell of a new picture, as one that
+    // cannot erase must (a page's canvas, a console's cells): its runs are
+    // then every row whole, whatever the erase.  Off unless told: a terminal
+    // erases, and is given only the cells that are not blank.
+    void setPaintsNewPicturesWhole(bool whole) { paintsNewPicturesWhole_ = whole; }
 
     // The update that makes the display show `screen` at `size`, with
     // `beeps` to sound.
@@ -106,6 +112,8 @@ class Display {
     bool insideTmux_ = false;
     bool erasesInPenColours_ = true;
     GlyphEdges glyphEdges_ = GlyphEdges::WithinItsRun;
+    bool paintsNewPicturesWhole_ = false;
+    std::array<ChangedRun, TextScreen::Rows> wholeRows_{};
     FrameUpdate update_;
 };
 

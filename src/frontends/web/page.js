@@ -4,18 +4,26 @@
 // with the line and block glyphs drawn as the core's rectangles so that they
 // join across cells at every size;
 // saves the screen as the core's SVG picture or copies it as the core's text.
+// The screen's size, the layout of the cells and runs in the module's memory
+// and the names of its states come from the module's own description.
 'use strict';
 (function () {
-  const Rows = 25;
-  const Columns = 80;
-  const CellCount = Rows * Columns;
-  const CellFields = 3;  // character code, foreground, background
-  const RunFields = 3;   // row, first column, last column
-  const ShapeFields = 5; // x, y, width, height, quarters of the colour
+  // From the module's description, once it has loaded: the rows and columns,
+  // the row of the key help, where each field of a run, a cell and a glyph
+  // rectangle lies, the state names and the packed Normal and Reverse.
+  let Rows = 0;
+  let Columns = 0;
+  let CellCount = 0;
+  let HelpLineRow = 0;
+  let Run = null;
+  let Cell = null;
+  let Shape = null;
+  let GlyphCodes = 0;
+  let State = [];
+  let Attributes = null;
   // A cell is 9 by 16, as on the PC's text screen, in whole device pixels.
   const CellAspect = 9 / 16;
   const FontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, monospace';
-  const State = ['title', 'main', 'ended'];
 
   // Keys the program takes by name, as the core names them and gives their
   // codes (a character code, or 0 and a scan code); any other single
@@ -62,11 +70,7 @@
   const context = canvas.getContext('2d', { alpha: false });
 
   // What the canvas shows, cell by cell, as the program's frames left it.
-  const shown = {
-    characters: new Uint8Array(CellCount).fill(32),
-    foreground: new Uint8Array(CellCount).fill(7),
-    background: new Uint8Array(CellCount),
-  };
+  let shown = null;
   const glyphs = [];
   const codeOf = new Map();
   // From the core: the sixteen colours, and at the cell size, the rectangles
@@ -121,7 +125,7 @@
         for (let c = 0; c < Columns; ++c) {
           const i = r * Columns + c;
           const pair = shown.foreground[i] * 16 + shown.background[i];
-          text += pair === 0x70 ? '.' : pair === 0x07 ? 'R' : '?';
+          text += pair === Attributes.normal ? '.' : pair === Attributes.reverse ? 'R' : '?';
         }
         rows.push(text);
       }
@@ -160,7 +164,8 @@
 
   function layout() {
     // A printed page shows the canvas as it is: a new size would clear it.
-    if (printing.matches) { return; }
+    // Nothing is laid out before the module has said how large the screen is.
+    if (printing.matches || !shown) { return; }
     const next = measure();
     if (size && next.width === size.width && next.height === size.height &&
         next.ratio === size.ratio && next.roomWidth === size.roomWidth &&
@@ -189,10 +194,10 @@
   // Each code's rectangles at the cell size, as views of the core's table.
   function readShapes() {
     const at = program._cascadixGlyphShapes(size.width, size.height);
-    const first = new Int32Array(memory.buffer, at, 257);
-    const rects = new Int32Array(memory.buffer, at + first.byteLength, first[256] * ShapeFields);
-    return Array.from(first.subarray(0, 256),
-      (from, code) => rects.slice(from * ShapeFields, first[code + 1] * ShapeFields));
+    const first = new Int32Array(memory.buffer, at, GlyphCodes + 1);
+    const rects = new Int32Array(memory.buffer, at + first.byteLength, first[GlyphCodes] * Shape.fields);
+    return Array.from(first.subarray(0, GlyphCodes),
+      (from, code) => rects.slice(from * Shape.fields, first[code + 1] * Shape.fields));
   }
 
   function paintCell(index) {
@@ -205,9 +210,10 @@
     context.fillRect(left, top, size.width, size.height);
     context.fillStyle = palette[shown.foreground[index]];
     if (rects.length > 0) {
-      for (let i = 0; i < rects.length; i += ShapeFields) {
-        context.globalAlpha = rects[i + 4] / 4;
-        context.fillRect(left + rects[i], top + rects[i + 1], rects[i + 2], rects[i + 3]);
+      for (let i = 0; i < rects.length; i += Shape.fields) {
+        context.globalAlpha = rects[i + Shape.quarters] / 4;
+        context.fillRect(left + rects[i + Shape.x], top + rects[i + Shape.y],
+          rects[i + Shape.width], rects[i + Shape.height]);
       }
       context.globalAlpha = 1;
     } else if (glyph !== ' ') {
@@ -231,17 +237,19 @@
     context.textAlign = 'center';
     context.textBaseline = 'alphabetic';
     const runCount = program._cascadixFrame();
-    const runs = new Int32Array(memory.buffer, program._cascadixRuns(), runCount * RunFields);
-    const cells = new Uint8Array(memory.buffer, program._cascadixCells(), CellCount * CellFields);
+    const runs = new Int32Array(memory.buffer, program._cascadixRuns(), runCount * Run.fields);
+    const cells = new Uint8Array(memory.buffer, program._cascadixCells(), CellCount * Cell.fields);
     const oldCursor = cursor;
     cursor = program._cascadixCursor();
     for (let r = 0; r < runCount; ++r) {
-      const row = runs[r * RunFields] - 1;
-      for (let c = runs[r * RunFields + 1] - 1; c < runs[r * RunFields + 2]; ++c) {
+      const run = r * Run.fields;
+      const row = runs[run + Run.row] - 1;
+      for (let c = runs[run + Run.first] - 1; c < runs[run + Run.last]; ++c) {
         const i = row * Columns + c;
-        shown.characters[i] = cells[i * CellFields];
-        shown.foreground[i] = cells[i * CellFields + 1];
-        shown.background[i] = cells[i * CellFields + 2];
+        const cell = i * Cell.fields;
+        shown.characters[i] = cells[cell + Cell.character];
+        shown.foreground[i] = cells[cell + Cell.foreground];
+        shown.background[i] = cells[cell + Cell.background];
         paintCell(i);
       }
     }
@@ -281,7 +289,7 @@
     if (changed || !announced) {
       // The screen's words for a screen reader: the title's text, or the
       // counter screen's help line.
-      screenText.textContent = state === 'title' ? screenWords(0, Rows) : state === 'main' ? screenWords(Rows - 1, Rows) : '';
+      screenText.textContent = state === 'title' ? screenWords(0, Rows) : state === 'main' ? screenWords(HelpLineRow - 1, HelpLineRow) : '';
       announceSoon();
     }
   }
@@ -533,19 +541,40 @@
 
   // --- Start ----------------------------------------------------------------
 
+  // Each field's place in its record, by name, and the record's length.
+  function fieldsOf(names) {
+    return Object.fromEntries([...names.map((name, i) => [name, i]), ['fields', names.length]]);
+  }
+
+  // The screen and the module's memory as the module describes them; the
+  // canvas shows blanks in Normal until the first frame.
+  function describe(description) {
+    ({ rows: Rows, columns: Columns, helpLineRow: HelpLineRow, glyphCodes: GlyphCodes, states: State } = description);
+    CellCount = Rows * Columns;
+    Run = fieldsOf(description.runFields);
+    Cell = fieldsOf(description.cellFields);
+    Shape = fieldsOf(description.shapeFields);
+    Attributes = { normal: description.normal, reverse: description.reverse };
+    shown = {
+      characters: new Uint8Array(CellCount).fill(32),
+      foreground: new Uint8Array(CellCount).fill(Attributes.normal >> 4),
+      background: new Uint8Array(CellCount).fill(Attributes.normal & 15),
+    };
+  }
+
   const base64 = window.cascadixModuleBase64;
   const text = atob(base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) { bytes[i] = text.charCodeAt(i); }
   backupButton.setAttribute('aria-label', BackupLabels.title);
-  layout();
   canvas.focus({ preventScroll: true });
   // Through a promise, so that a loader that throws at once is caught too.
   Promise.resolve().then(() => createCascadixModule({ wasmBinary: bytes })).then((module) => {
     program = module;
     memory = module.HEAPU8;
+    describe(JSON.parse(readString(program._cascadixDescription())));
     palette = Array.from({ length: 16 }, (_, colour) => readString(program._cascadixColour(colour)));
-    for (let code = 0; code < 256; ++code) {
+    for (let code = 0; code < GlyphCodes; ++code) {
       glyphs.push(String.fromCodePoint(program._cascadixGlyph(code)));
       if (code >= 32) { codeOf.set(glyphs[code], code); }
     }

@@ -28,11 +28,25 @@ using cascadix::ScreenPosition;
 using cascadix::TextScreen;
 
 // One changed run as the script reads it: row, first and last column.
-constexpr int RunFields = 3;
+constexpr std::array<std::string_view, 3> RunFieldNames{"row", "first", "last"};
+constexpr int RunFields = RunFieldNames.size();
 // One cell as the script reads it: character code, foreground, background.
-constexpr int CellFields = 3;
+constexpr std::array<std::string_view, 3> CellFieldNames{"character", "foreground", "background"};
+constexpr int CellFields = CellFieldNames.size();
+// One rectangle of a glyph as the script reads it: x, y, width, height and
+// quarters of the colour.
+constexpr std::array<std::string_view, 5> ShapeFieldNames{"x", "y", "width", "height", "quarters"};
+constexpr std::size_t ShapeFields = ShapeFieldNames.size();
+// The phases of the program, by the numbers cascadixState gives.
+constexpr std::array<std::string_view, 3> StateNames{"title", "main", "ended"};
+static_assert(static_cast<int>(cascadix::Session::Phase::Title) == 0 &&
+              static_cast<int>(cascadix::Session::Phase::Main) == 1 &&
+              static_cast<int>(cascadix::Session::Phase::Ended) == 2);
 
 struct WebProgram {
+    // The canvas paints only the cells it is given: a new picture comes whole.
+    WebProgram() { display.setPaintsNewPicturesWhole(true); }
+
     cascadix::Session session;
     cascadix::Display display;
     std::vector<std::int32_t> runs;
@@ -46,13 +60,12 @@ struct WebProgram {
 
 std::unique_ptr<WebProgram> gProgram;
 
-// One rectangle of a glyph as the script reads it: x, y, width, height and
-// quarters of the colour.
-constexpr std::size_t ShapeFields = 5;
 // The glyph shapes at the page's cell size: where each code's rectangles
 // start, and room for the most that all 256 codes can have.
-constexpr std::size_t ShapeIndexes = 257;
-constexpr std::size_t MostRects = 256 * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
+constexpr std::size_t GlyphCodes = 256;
+constexpr std::size_t ShapeIndexes = GlyphCodes + 1;
+constexpr std::size_t MostRects =
+    GlyphCodes * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
 std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
 
 // How the spoken sentence names a level.
@@ -68,6 +81,18 @@ std::string_view levelWord(cascadix::Level level) {
             return "falling";
     }
     return "";
+}
+
+// A JSON array of the names.
+template <std::size_t N>
+std::string jsonNames(const std::array<std::string_view, N>& names) {
+    std::string json = "[";
+    for (const std::string_view name : names) {
+        json += json.size() > 1 ? ",\"" : "\"";
+        json += name;
+        json += '"';
+    }
+    return json + "]";
 }
 
 WebProgram& program() {
@@ -91,6 +116,28 @@ void addRun(WebProgram& p, const cascadix::ChangedRun& run) {
 }  // namespace
 
 extern "C" {
+
+// What the script needs to know to read the rest, as a JSON object: the
+// screen's rows and columns and the row of its key help, the fields of a
+// run, a cell and a glyph rectangle in their order, how many character codes
+// there are, the names of the states cascadixState gives, and the packed
+// attributes (foreground * 16 + background) of Normal and Reverse.
+const char* cascadixDescription() {
+    static const std::string description = [] {
+        using cascadix::packedAttribute;
+        return "{\"rows\":" + std::to_string(TextScreen::Rows) +
+               ",\"columns\":" + std::to_string(TextScreen::Columns) +
+               ",\"helpLineRow\":" + std::to_string(cascadix::main_screen::HelpLineRow) +
+               ",\"runFields\":" + jsonNames(RunFieldNames) +
+               ",\"cellFields\":" + jsonNames(CellFieldNames) +
+               ",\"shapeFields\":" + jsonNames(ShapeFieldNames) +
+               ",\"glyphCodes\":" + std::to_string(GlyphCodes) +
+               ",\"states\":" + jsonNames(StateNames) +
+               ",\"normal\":" + std::to_string(packedAttribute(cascadix::Normal)) +
+               ",\"reverse\":" + std::to_string(packedAttribute(cascadix::Reverse)) + "}";
+    }();
+    return description.c_str();
+}
 
 // A fresh run of the program: the title screen, and a display that has shown
 // nothing yet.
@@ -128,20 +175,14 @@ void cascadixInvalidate() {
 
 // Takes the display's update for the model as it is now and lays out the
 // cells it changes; returns the number of runs.  The canvas paints only the
-// cells it is given, so an erase (a new picture) gives it every row whole.
+// cells it is given, so the display gives it a new picture whole.
 int cascadixFrame() {
     WebProgram& p = program();
     p.runs.clear();
     const cascadix::FrameUpdate& update = p.display.frame(p.session.screen(), p.session.takeBeeps(),
                                                           {TextScreen::Columns, TextScreen::Rows});
-    if (update.erase != cascadix::FrameUpdate::Erase::None) {
-        for (int row = 1; row <= TextScreen::Rows; ++row) {
-            addRun(p, {row, 1, TextScreen::Columns});
-        }
-    } else {
-        for (const cascadix::ChangedRun& run : update.runs) {
-            addRun(p, run);
-        }
+    for (const cascadix::ChangedRun& run : update.runs) {
+        addRun(p, run);
     }
     p.beeps += update.beeps;
     const ScreenPosition at = update.cursorAt;
@@ -170,10 +211,8 @@ int cascadixTakeBeeps() {
     return std::exchange(p.beeps, 0);
 }
 
-// 0 title screen, 1 counter screen, 2 the program has left.
-static_assert(static_cast<int>(cascadix::Session::Phase::Title) == 0 &&
-              static_cast<int>(cascadix::Session::Phase::Main) == 1 &&
-              static_cast<int>(cascadix::Session::Phase::Ended) == 2);
+// 0 title screen, 1 counter screen, 2 the program has left: the index of
+// its name in the description's states.
 int cascadixState() {
     return static_cast<int>(program().session.phase());
 }
@@ -223,7 +262,7 @@ const char* cascadixColour(int colour) {
 // next call.
 const std::int32_t* cascadixGlyphShapes(int width, int height) {
     std::size_t end = ShapeIndexes;
-    for (int code = 0; code < 256; ++code) {
+    for (std::size_t code = 0; code < GlyphCodes; ++code) {
         const cascadix::GlyphShape shape =
             cascadix::glyphShape(static_cast<std::uint8_t>(code), width, height);
         for (int i = 0; i < shape.count; ++i) {
@@ -232,8 +271,7 @@ const std::int32_t* cascadixGlyphShapes(int width, int height) {
                 gShapes[end++] = field;
             }
         }
-        gShapes[static_cast<std::size_t>(code) + 1] =
-            static_cast<std::int32_t>((end - ShapeIndexes) / ShapeFields);
+        gShapes[code + 1] = static_cast<std::int32_t>((end - ShapeIndexes) / ShapeFields);
     }
     return gShapes.data();
 }

@@ -1,31 +1,41 @@
 // What the page's script calls in the WebAssembly module: one run of the
 // program driven by whole keys, each frame's changed cells laid out flat, the
-// colours and glyph shapes to paint them with, and the screen as text or as
-// an SVG picture to keep.
+// colours and glyph shapes to paint them with, the screen as text or as an
+// SVG picture to keep, and a description of all of it (sizes, the fields of
+// a run and a cell, the states) for the script to read.  Each function here
+// is exported from the module by its mark; the page calls nothing else.
 #pragma once
 
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_macros.h>
+#define CASCADIX_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define CASCADIX_EXPORT
+#endif
+
 extern "C" {
 
-void cascadixStart();
-void cascadixKey(int code, int scanCode);
-const char* cascadixKeyName(int i);
-int cascadixNamedKey(int i);
-void cascadixInvalidate();
-int cascadixFrame();
-const std::int32_t* cascadixRuns();
-const std::uint8_t* cascadixCells();
-int cascadixCursor();
-int cascadixTakeBeeps();
-int cascadixState();
-const char* cascadixAnnouncement();
-int cascadixGlyph(int code);
-const char* cascadixColour(int colour);
-const std::int32_t* cascadixGlyphShapes(int width, int height);
-int cascadixStep();
-const char* cascadixScreenText();
-const char* cascadixScreenSvg();
-int cascadixExportLength();
+CASCADIX_EXPORT const char* cascadixDescription();
+CASCADIX_EXPORT void cascadixStart();
+CASCADIX_EXPORT void cascadixKey(int code, int scanCode);
+CASCADIX_EXPORT const char* cascadixKeyName(int i);
+CASCADIX_EXPORT int cascadixNamedKey(int i);
+CASCADIX_EXPORT void cascadixInvalidate();
+CASCADIX_EXPORT int cascadixFrame();
+CASCADIX_EXPORT const std::int32_t* cascadixRuns();
+CASCADIX_EXPORT const std::uint8_t* cascadixCells();
+CASCADIX_EXPORT int cascadixCursor();
+CASCADIX_EXPORT int cascadixTakeBeeps();
+CASCADIX_EXPORT int cascadixState();
+CASCADIX_EXPORT const char* cascadixAnnouncement();
+CASCADIX_EXPORT int cascadixGlyph(int code);
+CASCADIX_EXPORT const char* cascadixColour(int colour);
+CASCADIX_EXPORT const std::int32_t* cascadixGlyphShapes(int width, int height);
+CASCADIX_EXPORT int cascadixStep();
+CASCADIX_EXPORT const char* cascadixScreenText();
+CASCADIX_EXPORT const char* cascadixScreenSvg();
+CASCADIX_EXPORT int cascadixExportLength();
 
 }  // extern "C"

@@ -192,6 +192,9 @@ WindowsConsole::WindowsConsole()
     // The console draws each run of one colour with its glyphs unclipped: a
     // line's edge may lie on a neighbour in any colours.
     display_.setGlyphEdges(GlyphEdges::OnEitherNeighbour);
+    // Cells cost the console the same blank or not: a new picture is written
+    // whole, which the console needs no erase before.
+    display_.setPaintsNewPicturesWhole(true);
     try {
         if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
             throw lastError("CreateEvent");
@@ -323,20 +326,13 @@ void WindowsConsole::show(const TextScreen& screen, int beeps) {
         drawNotice(update.notice);
     }
     if (update.screenShown) {
-        if (update.erase == FrameUpdate::Erase::None) {
-            drawRuns(update.runs);
-        } else {
-            // Cells cost the console the same blank or not: a new picture is
-            // written whole, row by row, with no blank window shown between
-            // the two pictures.  Beyond the screen the window is blanked.
-            if (update.erase == FrameUpdate::Erase::Clear) {
-                clearWindow(consoleAttribute(Normal));
-            }
-            for (int row = 1; row <= TextScreen::Rows; ++row) {
-                const ChangedRun whole{row, 1, TextScreen::Columns};
-                drawRuns({&whole, 1});
-            }
+        // Beyond the screen the window is blanked; the screen itself comes
+        // whole, row by row, with no blank window shown between the two
+        // pictures.
+        if (update.erase == FrameUpdate::Erase::Clear) {
+            clearWindow(consoleAttribute(Normal));
         }
+        drawRuns(update.runs);
         placeCursor(update);
     }
     soundBeeps(update.beeps);

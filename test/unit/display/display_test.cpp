@@ -214,5 +214,34 @@ TEST(Display, ANewPicturePaintsNoCellBesideAFormerLine) {
               (std::vector<ChangedRun>{{6, 11, 11}}));
 }
 
+// A painter that cannot erase is given a new picture whole, every row from
+// column 1 to 80, whether the display is erased to a blank or cleared (a
+// window larger than the screen); between pictures, only what changed.
+TEST(Display, APainterOfWholePicturesGetsEveryRowOfANewPicture) {
+    std::vector<ChangedRun> whole;
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        whole.push_back({row, 1, TextScreen::Columns});
+    }
+    for (const TerminalSize size : {Fits, Large}) {
+        TextScreen screen;
+        screen.clearScreen();
+        put(screen, 6, 10, "a─b");
+        Display display;
+        display.setPaintsNewPicturesWhole(true);
+        const FrameUpdate& first = display.frame(screen, 0, size);
+        EXPECT_EQ(first.erase, size == Fits ? Erase::ToBlank : Erase::Clear);
+        EXPECT_EQ(std::vector<ChangedRun>(first.runs.begin(), first.runs.end()), whole);
+        put(screen, 7, 20, "z");
+        const FrameUpdate& change = display.frame(screen, 0, size);
+        EXPECT_EQ(change.erase, Erase::None);
+        EXPECT_EQ(std::vector<ChangedRun>(change.runs.begin(), change.runs.end()),
+                  (std::vector<ChangedRun>{{7, 20, 20}}));
+        screen.clearScreen();
+        const FrameUpdate& next = display.frame(screen, 0, size);
+        EXPECT_EQ(std::vector<ChangedRun>(next.runs.begin(), next.runs.end()), whole);
+        EXPECT_EQ(display.shown().at(6, 11).character, ' ');
+    }
+}
+
 }  // namespace
 }  // namespace cascadix

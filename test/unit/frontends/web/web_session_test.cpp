@@ -93,6 +93,19 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
     }
 }
 
+// What the script reads before anything else, written out: the screen's
+// size, the fields of runs, cells and glyph rectangles in the order the
+// other calls lay them out, the states by their numbers, Normal and Reverse.
+TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
+    EXPECT_STREQ(cascadixDescription(),
+                 "{\"rows\":25,\"columns\":80,\"helpLineRow\":25,"
+                 "\"runFields\":[\"row\",\"first\",\"last\"],"
+                 "\"cellFields\":[\"character\",\"foreground\",\"background\"],"
+                 "\"shapeFields\":[\"x\",\"y\",\"width\",\"height\",\"quarters\"],"
+                 "\"glyphCodes\":256,\"states\":[\"title\",\"main\",\"ended\"],"
+                 "\"normal\":112,\"reverse\":7}");
+}
+
 TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
     cascadixStart();
     EXPECT_EQ(cascadixCursor(), -1) << "no frame yet: no cursor";
