@@ -176,11 +176,12 @@ bench: build
 	./$(BUILD_DIR)/bench/program_session_bench
 	$(MAKE) web-bench
 
-# The code checks CI runs: the core's includes, the formatting and clang-tidy
-# (over the build's compile commands).  `make format` fixes the formatting.
+# The code checks CI runs: the core's includes, the formatting, clang-tidy
+# (over the build's compile commands), shellcheck on the shell scripts and
+# ESLint on the JavaScript (tools/lint).  `make format` fixes the formatting.
 lint: build
 	@./tools/install-deps lint
-	./tools/lint $(BUILD_DIR)
+	JOBS=$(JOBS) ./tools/lint $(BUILD_DIR)
 
 format:
 	@./tools/install-deps lint
