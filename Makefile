@@ -1,17 +1,30 @@
-# Thin wrapper around CMake.  `make run` builds and starts the program,
-# `make test` builds and runs every test (installing test-only packages first).
-BUILD_TYPE ?= Release
-BUILD_DIR  ?= build
+# Thin wrapper around CMake's presets (CMakePresets.json).  `make run` builds
+# and starts the program, `make test` builds and runs every test (installing
+# test-only packages first).
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX     ?= /usr/local
-WEB_DIR    ?= build-web
-# Emscripten's optimizer runs under the node on PATH and needs Debian's acorn.
-WEB_ENV    := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-# The Windows program, cross-built with mingw-w64 and tested under wine.
-WINDOWS_DIR ?= build-windows
-WINDOWS_FLAGS :=
+# The presets name the trees: `release` builds in build/, `sanitize` in
+# build-sanitize/ (SANITIZE=1), `web` in build-web/, `windows` in
+# build-windows/.  A tree of one's own (BUILD_DIR, WEB_DIR, WINDOWS_DIR on the
+# command line, as before the presets) is no longer taken: `cmake --build
+# --preset` builds in its preset's tree only.  Nor is BUILD_TYPE: the presets
+# set the build type, and CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=... changes it.
+$(foreach v,BUILD_DIR WEB_DIR WINDOWS_DIR BUILD_TYPE,$(if $(filter command line,$(origin $(v))),\
+  $(error $(v) is no longer taken: the presets of CMakePresets.json name the trees and the build type)))
+PRESET      := release
+BUILD_DIR   := build
+WEB_DIR     := build-web
+WINDOWS_DIR := build-windows
+
+# The -D flags after `--preset`, which win over the preset's: CMAKE_FLAGS for
+# the host's tree and the page's, -DCASCADIX_WERROR=ON for all three with
+# WERROR=1.  The latter kept apart, since a command line's CMAKE_FLAGS=...
+# would drop anything the Makefile added to it.  CONFIGURE_FLAGS are those
+# that `make run` and `make test` give the host's configure, before the rest.
+WERROR_FLAGS := $(if $(filter 1,$(WERROR)),-DCASCADIX_WERROR=ON)
+CONFIGURE_FLAGS :=
 # The groups `make test` leaves out, each with its reason: the Windows
 # program and the page under the sanitizers, which check the native code
 # only, and any group that CASCADIX_SKIP_GROUPS names.
@@ -22,9 +35,10 @@ SKIP_PAGE    := $(if $(filter web,$(CASCADIX_SKIP_GROUPS)),CASCADIX_SKIP_GROUPS 
 TEST_CMAKE_FLAGS := -DBUILD_TESTING=ON -DCASCADIX_BENCHMARKS=ON
 
 ifeq ($(SANITIZE),1)
-  BUILD_DIR  := build-sanitize
-  BUILD_TYPE := Debug
-  CMAKE_FLAGS += -DCASCADIX_SANITIZE=ON -DCASCADIX_BENCHMARKS=OFF
+  PRESET    := sanitize
+  BUILD_DIR := build-sanitize
+  # The preset leaves the benchmarks out; a -D after it would put them back.
+  TEST_CMAKE_FLAGS := -DBUILD_TESTING=ON
   SKIP_WINDOWS := not under the sanitizers (the plain make test runs it)
   SKIP_PAGE    := not under the sanitizers (the plain make test runs it)
 endif
@@ -40,10 +54,6 @@ TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$
   HOME=$(TEST_HOME) \
   XDG_CACHE_HOME=$(TEST_HOME)/cache XDG_CONFIG_HOME=$(TEST_HOME)/config \
   XDG_DATA_HOME=$(TEST_HOME)/data XDG_RUNTIME_DIR=$(TEST_HOME)/runtime
-ifeq ($(WERROR),1)
-  CMAKE_FLAGS += -DCASCADIX_WERROR=ON
-  WINDOWS_FLAGS += -DCASCADIX_WERROR=ON
-endif
 
 .PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
@@ -51,12 +61,12 @@ endif
 .PHONY: web web-run web-test web-deps web-bench
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --preset $(PRESET) $(CONFIGURE_FLAGS) $(CMAKE_FLAGS) $(WERROR_FLAGS)
+	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build-deps
 	@$(MAKE) --no-print-directory build $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
-	  CMAKE_FLAGS="$(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF")
+	  CONFIGURE_FLAGS="-DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF")
 	./$(BUILD_DIR)/cascadix
 
 # The host's build, then tools/run-tests: the Windows program built (the
@@ -64,7 +74,8 @@ run: build-deps
 # the Windows program's own under wine, and the page's; each group whatever
 # the others gave, and a line for each at the end.
 test: test-deps
-	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) -DCASCADIX_WINDOWS_EXE=$(if $(TEST_WINDOWS),$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
+	@$(MAKE) --no-print-directory build \
+	  CONFIGURE_FLAGS="$(TEST_CMAKE_FLAGS) -DCASCADIX_WINDOWS_EXE=$(if $(TEST_WINDOWS),$(CURDIR)/$(WINDOWS_DIR)/cascadix.exe)"
 	@rm -rf $(TEST_HOME) && mkdir -p -m 0700 $(TEST_HOME)/tmp $(TEST_HOME)/runtime
 	@$(TEST_ENV) JOBS=$(JOBS) ./tools/run-tests $(BUILD_DIR) \
 	  "$(if $(SKIP_WINDOWS),skip:$(SKIP_WINDOWS),$(WINDOWS_DIR))" "$(if $(SKIP_PAGE),skip:$(SKIP_PAGE),yes)"
@@ -76,11 +87,12 @@ test-deps:
 	@./tools/install-deps build test export tmux real-terminals $(TEST_WINDOWS) $(if $(SKIP_PAGE),,web)
 
 # The browser page: the core compiled to WebAssembly, inlined with the page's
-# script and styles into one file, $(WEB_DIR)/cascadix.html.
+# script and styles into one file, $(WEB_DIR)/cascadix.html.  The preset names
+# Emscripten's toolchain file, as emcmake would, and gives emscripten's
+# optimizer, which runs under the node on PATH, Debian's acorn (NODE_PATH).
 web: web-deps
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DBUILD_TESTING=OFF -DCASCADIX_BENCHMARKS=OFF $(CMAKE_FLAGS)
-	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	cmake --preset web $(CMAKE_FLAGS) $(WERROR_FLAGS)
+	cmake --build --preset web -j $(JOBS)
 
 web-deps:
 	@./tools/install-deps web
@@ -103,12 +115,11 @@ web-bench: web
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
 # from Debian's sources), and cascadix-windows.zip with the program, a
-# README for Windows users and the licence.  PKG_CONFIG_LIBDIR is emptied so
-# that nothing of the host's is found.
+# README for Windows users and the licence.  The preset empties
+# PKG_CONFIG_LIBDIR, so that nothing of the host's is found.
 windows: windows-deps
-	PKG_CONFIG_LIBDIR= cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_FLAGS)
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	cmake --preset windows $(WERROR_FLAGS)
+	cmake --build --preset windows -j $(JOBS)
 	rm -f $(WINDOWS_DIR)/cascadix-windows.zip
 	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe \
 	  doc/README-windows.txt $(wildcard LICENSE)
@@ -136,7 +147,7 @@ uninstall:
 
 # The Debian package, in $(BUILD_DIR)/; its dependencies come from dpkg-shlibdeps.
 package: build
-	cmake --build $(BUILD_DIR) --target package
+	cmake --build --preset $(PRESET) --target package
 
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.
@@ -165,11 +176,12 @@ bench: build
 	./$(BUILD_DIR)/bench/program_session_bench
 	$(MAKE) web-bench
 
-# The code checks CI runs: the core's includes, the formatting and clang-tidy
-# (over the build's compile commands).  `make format` fixes the formatting.
+# The code checks CI runs: the core's includes, the formatting, clang-tidy
+# (over the build's compile commands), shellcheck on the shell scripts and
+# ESLint on the JavaScript (tools/lint).  `make format` fixes the formatting.
 lint: build
 	@./tools/install-deps lint
-	./tools/lint $(BUILD_DIR)
+	JOBS=$(JOBS) ./tools/lint $(BUILD_DIR)
 
 format:
 	@./tools/install-deps lint

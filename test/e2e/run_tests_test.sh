@@ -43,7 +43,7 @@ cmake -S windows -B windows-build >/dev/null
 # make: the Windows build succeeds; the page's tests close as node's runner
 # does, once for each browser: one failed in the first, two skipped in the
 # second.
-cat >make <<'EOF'
+cat >./make <<'EOF'
 #!/bin/sh
 case "$1" in
   windows) exit 0 ;;
