@@ -123,7 +123,7 @@ extern "C" {
 // there are, the names of the states cascadixState gives, and the packed
 // attributes (foreground * 16 + background) of Normal and Reverse.
 const char* cascadixDescription() {
-    static const std::string description = [] {
+    static const std::string Description = [] {
         using cascadix::packedAttribute;
         return "{\"rows\":" + std::to_string(TextScreen::Rows) +
                ",\"columns\":" + std::to_string(TextScreen::Columns) +
@@ -136,7 +136,7 @@ const char* cascadixDescription() {
                ",\"normal\":" + std::to_string(packedAttribute(cascadix::Normal)) +
                ",\"reverse\":" + std::to_string(packedAttribute(cascadix::Reverse)) + "}";
     }();
-    return description.c_str();
+    return Description.c_str();
 }
 
 // A fresh run of the program: the title screen, and a display that has shown
