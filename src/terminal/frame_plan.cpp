@@ -3,6 +3,7 @@
 #include "terminal/frame_plan.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "screen/cp437.h"
@@ -22,29 +23,40 @@ constexpr int Never = 1 << 28;  // the cost of what cannot be done
 // the same bytes with any reach from 2 to 30 columns.
 constexpr int EntryRewrite = 6;
 
-int moveBytes(TerminalCursor from, ScreenPosition to) {
-    return shortestMove(from, to).bytes;
-}
-
-int repeatedBytes(std::string_view glyph, int count, bool repeat) {
-    return bytesOf([&](auto& sink) { writeRepeated(sink, glyph, count, repeat); });
-}
-
 int attributeKey(CellAttribute a) {
     return a.foreground * 16 + a.background;
 }
 
 enum BackKind : std::uint8_t { NotReached, Entered, Moved, Wrote };
 
-// Columns 0 to 81 of a row in the plan: the cursor is after column 80 at 81.
-constexpr std::size_t PlanWidth = TextScreen::Columns + 2;
-
 TerminalCursor after(int row, int last) {
     return last == TextScreen::Columns ? TerminalCursor{TerminalCursor::Kind::PastEnd, {row, last}}
                                        : TerminalCursor{TerminalCursor::Kind::At, {row, last + 1}};
 }
 
+// Every pen the screen's attributes give has a code below PenCodes: its
+// foreground, its background and reverse video.  The unknown pen is PenCodes.
+constexpr std::size_t PenCodes = 256;
+std::optional<std::size_t> penCode(TerminalPen pen) {
+    if (pen.foreground >= 16 || pen.background >= 8) {
+        return std::nullopt;
+    }
+    return pen.foreground + std::size_t{16} * pen.background + (pen.reverse ? 128U : 0U);
+}
+
 }  // namespace
+
+FramePlanner::FramePlanner() {
+    setAbilities(abilities_);
+}
+
+void FramePlanner::setAbilities(TerminalAbilities abilities) {
+    abilities_ = abilities;
+    for (std::size_t code = 0; code < repeatedBytes_.size(); ++code) {
+        repeatedBytes_[code] = &repeatedBytesOfEachCount(glyphUtf8(static_cast<std::uint8_t>(code)),
+                                                         abilities_.repeat);
+    }
+}
 
 // The frame's changes are planned row by row, top to bottom and left to
 // right, as a search for the fewest bytes: in a row, each column the cursor
@@ -61,15 +73,15 @@ int FramePlanner::plan(const ShownScreen& shown, std::span<const ChangedRun> run
     }
     planRows(runs);
     choosePens(shown, pen);
-    const std::size_t states = pens_.size() + 1;
-    carried_.assign(states, Never);
-    if (pen) {
-        const auto known = std::find(pens_.begin(), pens_.end(), *pen);
-        carried_[static_cast<std::size_t>(known - pens_.begin())] = 0;
-    } else {
-        carried_[pens_.size()] = 0;
-    }
-    back_.resize(rows_.size() * PlanWidth * states);
+    carried_.assign(states_, Never);
+    const std::size_t held =
+        pen ? static_cast<std::size_t>(std::find(pens_.begin(), pens_.end(), *pen) - pens_.begin())
+            : pens_.size();
+    carried_[held] = 0;
+    carriedPens_.assign(1, {held, 0});
+    pensHere_.resize(states_);
+    cost_.resize(PlanWidth * states_);
+    back_.resize(rows_.size() * PlanWidth * states_);
     TerminalCursor entry = cursor;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         planRow(shown, runs, i, entry);
@@ -96,7 +108,7 @@ void FramePlanner::planRows(std::span<const ChangedRun> runs) {
 }
 
 // The pens of every attribute the plan may write, and the pen the terminal
-// holds now.
+// holds now, with the bytes of each change between them.
 void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& held) {
     pens_.clear();
     for (auto& pens : attributePens_) {
@@ -126,119 +138,231 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
         add(*held);
     }
     const std::size_t count = pens_.size();
+    states_ = count + 1;
     penChange_.resize((count + 1) * count);
     for (std::size_t to = 0; to < count; ++to) {
         for (std::size_t from = 0; from < count; ++from) {
-            penChange_[from * count + to] =
-                bytesOf([&](auto& sink) { writePenChange(sink, pens_[from], pens_[to]); });
+            penChange_[from * count + to] = penChangeBytes(pens_[from], pens_[to]);
         }
-        penChange_[count * count + to] =
-            bytesOf([&](auto& sink) { writePenChange(sink, std::nullopt, pens_[to]); });
+        penChange_[count * count + to] = penChangeBytes(std::nullopt, pens_[to]);
     }
 }
 
+// The bytes writePenChange writes, counted once for each pair of pens that
+// has a code and kept for the frames after.
+int FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to) {
+    const auto count = [&] { return bytesOf([&](auto& sink) { writePenChange(sink, from, to); }); };
+    const std::optional<std::size_t> toCode = penCode(to);
+    const std::optional<std::size_t> fromCode = from ? penCode(*from) : PenCodes;
+    if (!toCode || !fromCode) {
+        return count();
+    }
+    if (penChanges_.empty()) {
+        penChanges_.assign((PenCodes + 1) * PenCodes, -1);
+    }
+    std::int8_t& bytes = penChanges_[*fromCode * PenCodes + *toCode];
+    if (bytes < 0) {
+        bytes = static_cast<std::int8_t>(count());  // at most the 12 of CSI 0;9x;4x;7m
+    }
+    return bytes;
+}
+
+// The search through one row, its steps named: into the row, then from each
+// column some pen has reached, on over unchanged cells to the next change or
+// writing the stretches of equal cells from there, and at the end what the
+// row costs in each pen.  It works in the planner's working space: per
+// column and pen, the fewest bytes that reach it (Never where nothing has)
+// and how.  Made for one row and used at once, so that what it holds can
+// stay in registers.
+class FramePlanner::RowSearch {
+  public:
+    RowSearch(FramePlanner& planner, const ShownScreen& shown, std::size_t index)
+        : row_(planner.rows_[index]),
+          cells_(&shown.at(row_.row, 1)),
+          states_(planner.states_),
+          // The unknown pen, last, reaches only the row it is carried into.
+          searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
+          cost_(planner.cost_.data()),
+          back_(&planner.back_[index * PlanWidth * planner.states_]),
+          carried_(planner.carried_),
+          carriedPens_(planner.carriedPens_),
+          pensHere_(planner.pensHere_.data()),
+          penChange_(planner.penChange_.data()),
+          attributePens_(planner.attributePens_.data()),
+          nextChange_(planner.nextChange_.data()),
+          nextRunEnd_(planner.nextRunEnd_.data()),
+          sameUntil_(planner.sameUntil_.data()),
+          repeatedBytes_(planner.repeatedBytes_.data()) {
+        // Only the columns the row's plan may reach are cleared; their back
+        // pointers are written whenever they are reached.
+        std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
+    }
+
+    // Into the row: at its first change, or a few columns before it, in each
+    // pen the last row ended with (before the first row, the pen the
+    // terminal holds).
+    void enter(TerminalCursor entry) const {
+        for (int s = row_.from; s <= row_.first; ++s) {
+            const int move = shortestMove(entry, {row_.row, s}).bytes;
+            for (const PenBytes carried : carriedPens_) {
+                reach(s, carried.pen, carried.bytes + move, {Entered, 0, carried.pen});
+            }
+        }
+    }
+
+    // The pens that have reached `c` and their bytes, in the order of the
+    // pens, into pensHere_; how many.  From a column nothing has reached,
+    // nothing goes on.
+    std::size_t pensReaching(int c) const {
+        const int* pens = cost_ + at(c, 0);
+        std::size_t count = 0;
+        for (std::size_t p = 0; p < searched_; ++p) {
+            if (pens[p] < Never) {
+                pensHere_[count++] = {p, pens[p]};
+            }
+        }
+        return count;
+    }
+
+    // On over unchanged cells to the next change, in the same pen, from each
+    // of the `count` pens that reached `c`.
+    void moveOnToNextChange(int c, std::size_t count) const {
+        const int to = nextChange_[column(c)];
+        const int move = shortestMoveBytesWithinRow(row_.row, c, to);
+        for (std::size_t i = 0; i < count; ++i) {
+            reach(to, pensHere_[i].pen, pensHere_[i].bytes + move, {Moved, c, pensHere_[i].pen});
+        }
+    }
+
+    // The stretches of equal cells from `c`, each ending where a change ends
+    // or where the stretch does, in the plain pen and the reversed one
+    // (where the attribute has one) that show them, each from the one of the
+    // `count` pens that reached `c` that comes to it in the fewest bytes,
+    // the first of equal ones.
+    void writeStretchesFrom(int c, std::size_t count) const {
+        const ShownCell cell = cells_[column(c) - 1];
+        const std::array<std::int16_t, 2> showing =
+            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
+        const auto plain = static_cast<std::size_t>(showing[0]);
+        const bool reversed = showing[1] >= 0;
+        const auto reverse = static_cast<std::size_t>(reversed ? showing[1] : showing[0]);
+        const std::size_t held = states_ - 1;
+        int plainBytes = Never;
+        int reverseBytes = Never;
+        std::size_t plainFrom = 0;
+        std::size_t reverseFrom = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto [p, here] = pensHere_[i];
+            const int* change = penChange_ + p * held;
+            if (const int bytes = here + change[plain]; bytes < plainBytes) {
+                plainBytes = bytes;
+                plainFrom = p;
+            }
+            if (const int bytes = here + change[reverse]; bytes < reverseBytes) {
+                reverseBytes = bytes;
+                reverseFrom = p;
+            }
+        }
+        const int* repeated = repeatedBytes_[cell.character]->data();
+        const auto wrote = [&](int j) {
+            const int glyphs = repeated[column(j - c + 1)];
+            reach(j + 1, plain, plainBytes + glyphs, {Wrote, c, plainFrom});
+            if (reversed) {
+                reach(j + 1, reverse, reverseBytes + glyphs, {Wrote, c, reverseFrom});
+            }
+        };
+        const int until = sameUntil_[column(c)];
+        for (int j = nextRunEnd_[column(c)]; j < until; j = nextRunEnd_[column(j) + 1]) {
+            wrote(j);
+        }
+        wrote(until);
+    }
+
+    // What the row's end costs in each pen, for the next row; the unknown
+    // pen never ends a row, which writes at least one cell.
+    void carryEnd() const {
+        const std::size_t held = states_ - 1;
+        carriedPens_.clear();
+        for (std::size_t q = 0; q < held; ++q) {
+            const int bytes = cost_[at(row_.last + 1, q)];
+            carried_[q] = bytes;
+            if (bytes < Never) {
+                carriedPens_.push_back({q, bytes});
+            }
+        }
+        carried_[held] = Never;
+    }
+
+  private:
+    static std::size_t column(int c) { return static_cast<std::size_t>(c); }
+    std::size_t at(int c, std::size_t pen) const { return column(c) * states_ + pen; }
+
+    // `c` in `pen` for `bytes`, if that is fewer than any way before.
+    void reach(int c, std::size_t pen, int bytes, Back how) const {
+        const std::size_t i = at(c, pen);
+        if (bytes < cost_[i]) {
+            cost_[i] = bytes;
+            back_[i] = how;
+        }
+    }
+
+    const PlannedRow& row_;
+    const ShownCell* cells_;  // the row's, from column 1
+    std::size_t states_;
+    std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
+    int* cost_;
+    Back* back_;
+    std::vector<int>& carried_;
+    std::vector<PenBytes>& carriedPens_;
+    PenBytes* pensHere_;
+    const int* penChange_;
+    const std::array<std::int16_t, 2>* attributePens_;
+    const int* nextChange_;
+    const int* nextRunEnd_;
+    const int* sameUntil_;
+    const std::array<int, TextScreen::Columns + 1>* const* repeatedBytes_;
+};
+
+// One row: its changes and stretches found, then searched column by column.
 void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun> runs,
                            std::size_t index, TerminalCursor entry) {
     const PlannedRow& row = rows_[index];
-    const std::size_t pens = pens_.size();
-    const std::size_t states = pens + 1;
-    const auto at = [states](int column, std::size_t pen) {
-        return static_cast<std::size_t>(column) * states + pen;
-    };
-    // Only the columns this row's plan may reach are cleared; their back
-    // pointers are written whenever they are reached.
-    cost_.resize(PlanWidth * states);
-    std::fill(cost_.begin() + static_cast<std::ptrdiff_t>(at(row.from, 0)),
-              cost_.begin() + static_cast<std::ptrdiff_t>(at(row.last + 2, 0)), Never);
-    Back* back = &back_[index * PlanWidth * states];
-
-    // Which columns change, the next change and the next end of a run from
-    // each column, and where the stretch of cells equal to each one ends.
-    std::array<bool, PlanWidth + 1> changed{};
-    for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
-        std::fill(changed.begin() + runs[r].first, changed.begin() + runs[r].last + 1, true);
-    }
-    std::array<int, PlanWidth> nextChange{};
-    std::array<int, PlanWidth> nextRunEnd{};
-    std::array<int, PlanWidth> sameUntil{};
-    for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
-        const auto u = static_cast<std::size_t>(c);
-        next = changed[u] ? c : next;
-        end = changed[u] && !changed[u + 1] ? c : end;
-        nextChange[u] = next;
-        nextRunEnd[u] = end;
-        sameUntil[static_cast<std::size_t>(c)] =
-            c < row.last && shown.at(row.row, c) == shown.at(row.row, c + 1)
-                ? sameUntil[static_cast<std::size_t>(c) + 1]
-                : c;
-    }
-
-    const auto reach = [&](int column, std::size_t pen, int bytes, Back how) {
-        if (bytes < cost_[at(column, pen)]) {
-            cost_[at(column, pen)] = bytes;
-            back[at(column, pen)] = how;
-        }
-    };
-    // Into the row: at its first change, or a few columns before it.
-    for (int s = row.from; s <= row.first; ++s) {
-        const int move = moveBytes(entry, {row.row, s});
-        for (std::size_t p = 0; p < states; ++p) {
-            if (carried_[p] < Never) {
-                reach(s, p, carried_[p] + move, {Entered, 0, static_cast<std::uint16_t>(p)});
-            }
-        }
-    }
+    findChangesAndStretches(shown, runs, row);
+    const RowSearch search(*this, shown, index);
+    search.enter(entry);
     for (int c = row.from; c <= row.last; ++c) {
-        const auto column = static_cast<std::uint8_t>(c);
-        // On over unchanged cells to the next change, in the same pen.
-        if (!changed[static_cast<std::size_t>(c)]) {
-            const int to = nextChange[static_cast<std::size_t>(c)];
-            const int move = moveBytes({TerminalCursor::Kind::At, {row.row, c}}, {row.row, to});
-            for (std::size_t p = 0; p < states; ++p) {
-                if (cost_[at(c, p)] < Never) {
-                    reach(to, p, cost_[at(c, p)] + move,
-                          {Moved, column, static_cast<std::uint16_t>(p)});
-                }
-            }
+        const std::size_t pens = search.pensReaching(c);
+        if (pens == 0) {
+            continue;
         }
-        // The stretch of equal cells from here, ending where a change ends
-        // or the stretch does, in either pen that shows it.
-        const ShownCell& cell = shown.at(row.row, c);
-        const std::string_view glyph = glyphUtf8(cell.character);
-        const int until = sameUntil[static_cast<std::size_t>(c)];
-        for (const std::int16_t q : attributePens_[attributeKey(cell.attribute)]) {
-            if (q < 0) {
-                continue;
-            }
-            int best = Never;
-            std::size_t from = 0;
-            for (std::size_t p = 0; p < states; ++p) {
-                const int bytes =
-                    cost_[at(c, p)] + penChange_[p * pens + static_cast<std::size_t>(q)];
-                if (cost_[at(c, p)] < Never && bytes < best) {
-                    best = bytes;
-                    from = p;
-                }
-            }
-            if (best == Never) {
-                continue;
-            }
-            const auto wrote = [&](int j) {
-                reach(j + 1, static_cast<std::size_t>(q),
-                      best + repeatedBytes(glyph, j - c + 1, abilities_.repeat),
-                      {Wrote, column, static_cast<std::uint16_t>(from)});
-            };
-            for (int j = nextRunEnd[static_cast<std::size_t>(c)]; j < until;
-                 j = nextRunEnd[static_cast<std::size_t>(j) + 1]) {
-                wrote(j);
-            }
-            wrote(until);
+        if (!changed_[static_cast<std::size_t>(c)]) {
+            search.moveOnToNextChange(c, pens);
         }
+        search.writeStretchesFrom(c, pens);
     }
-    for (std::size_t q = 0; q < pens; ++q) {
-        carried_[q] = cost_[at(row.last + 1, q)];
+    search.carryEnd();
+}
+
+// Which columns change, the next change and the next end of a run from each
+// column, and where the stretch of cells equal to each one ends.
+void FramePlanner::findChangesAndStretches(const ShownScreen& shown,
+                                           std::span<const ChangedRun> runs,
+                                           const PlannedRow& row) {
+    const auto column = [](int c) { return static_cast<std::size_t>(c); };
+    std::fill(changed_.begin() + row.from, changed_.begin() + row.last + 2, false);
+    for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
+        std::fill(changed_.begin() + runs[r].first, changed_.begin() + runs[r].last + 1, true);
     }
-    carried_[pens] = Never;
+    for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
+        const std::size_t u = column(c);
+        next = changed_[u] ? c : next;
+        end = changed_[u] && !changed_[u + 1] ? c : end;
+        nextChange_[u] = next;
+        nextRunEnd_[u] = end;
+        sameUntil_[u] = c < row.last && shown.at(row.row, c) == shown.at(row.row, c + 1)
+                            ? sameUntil_[u + 1]
+                            : c;
+    }
 }
 
 // Follows the cheapest plan back from the end of the last row, where it
@@ -250,17 +374,17 @@ void FramePlanner::followBack(std::size_t pen) {
         const Back* back = &back_[i * PlanWidth * states];
         int column = row.last + 1;
         for (;;) {
-            const Back& how = back[static_cast<std::size_t>(column) * states + pen];
-            if (how.kind == Wrote) {
-                actions_.push_back({Action::Kind::Write, row.row, how.column, column - 1, pen});
+            const Back how = back[static_cast<std::size_t>(column) * states + pen];
+            if (how.kind() == Wrote) {
+                actions_.push_back({Action::Kind::Write, row.row, how.column(), column - 1, pen});
             } else {
                 actions_.push_back({Action::Kind::Move, row.row, column, column, pen});
             }
-            pen = how.pen;
-            if (how.kind != Wrote && how.kind != Moved) {
+            pen = how.pen();
+            if (how.kind() != Wrote && how.kind() != Moved) {
                 break;  // entered the row
             }
-            column = how.column;
+            column = how.column();
         }
     }
 }

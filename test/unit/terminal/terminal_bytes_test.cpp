@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace cascadix {
 namespace {
@@ -115,6 +116,78 @@ TEST(TerminalBytes, MovesWriteTheirForms) {
     expectBytes("\x1b[C", move(at, {5, 11}), "CUF");
     expectBytes("\r", move(at, {5, 1}), "CR");
     expectBytes("\r\n", move(pastEnd, {6, 1}), "past the end: CR first");
+}
+
+// The costs the planner looks up instead of counting, against the writers
+// run into the counter: the shortest move from every place a cursor can be
+// (nowhere known, at any cell, past the end of any row) to cells on both
+// sides of each change in the number of digits, move and bytes alike; the
+// move within a row from every column to every other; and the repeats of
+// glyphs of each length, at every count a row holds.
+TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
+    using Kind = TerminalCursor::Kind;
+    int mismatches = 0;
+    const auto expectSame = [&](int looked, int counted, const std::string& what) {
+        if (looked != counted && ++mismatches <= 5) {
+            ADD_FAILURE() << what << ": looked up " << looked << ", counted " << counted;
+        }
+    };
+    std::vector<TerminalCursor> cursors{{}};
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        cursors.push_back({Kind::PastEnd, {row, TextScreen::Columns}});
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            cursors.push_back({Kind::At, {row, column}});
+        }
+    }
+    const auto written = [](const ShortestMove& shortest, TerminalCursor from, ScreenPosition to) {
+        std::string bytes;
+        ByteString out(bytes);
+        writeMove(out, shortest.move, from, to);
+        return bytes;
+    };
+    for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
+        for (const int column : {1, 2, 3, 9, 10, 11, 12, 40, 79, 80}) {
+            const ScreenPosition to{row, column};
+            for (const TerminalCursor from : cursors) {
+                const std::string what =
+                    "move to (" + std::to_string(row) + ", " + std::to_string(column) + ") from (" +
+                    std::to_string(from.at.row) + ", " + std::to_string(from.at.column) +
+                    ") of kind " + std::to_string(static_cast<int>(from.kind));
+                const ShortestMove looked = shortestMove(from, to);
+                const ShortestMove counted = countedShortestMove(from, to);
+                const std::string bytes = written(counted, from, to);
+                expectSame(looked.bytes, counted.bytes, what);
+                expectSame(looked.bytes, static_cast<int>(bytes.size()), what + ", bytes written");
+                if (written(looked, from, to) != bytes && ++mismatches <= 5) {
+                    ADD_FAILURE() << what << ": another move";
+                }
+            }
+        }
+    }
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        for (int from = 1; from <= TextScreen::Columns; ++from) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                expectSame(shortestMoveBytesWithinRow(row, from, to),
+                           countedShortestMove({Kind::At, {row, from}}, {row, to}).bytes,
+                           "row " + std::to_string(row) + " from " + std::to_string(from) + " to " +
+                               std::to_string(to));
+            }
+        }
+    }
+    for (const std::string_view glyph : {"x", "\xc3\xa9", "\xe2\x94\x80", "\xf0\x9d\x84\x9e"}) {
+        for (const bool repeat : {false, true}) {
+            for (int count = 1; count <= TextScreen::Columns; ++count) {
+                const std::string what = std::to_string(count) + " of a glyph of " +
+                                         std::to_string(glyph.size()) + " bytes" +
+                                         (repeat ? ", with REP" : "");
+                const int counted =
+                    bytesOf([&](auto& out) { writeRepeated(out, glyph, count, repeat); });
+                expectSame(repeatedBytesOfEachCount(glyph, repeat)[static_cast<std::size_t>(count)],
+                           counted, what);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "mismatches in all";
 }
 
 }  // namespace
