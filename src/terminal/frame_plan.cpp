@@ -79,7 +79,6 @@ int FramePlanner::plan(const ShownScreen& shown, std::span<const ChangedRun> run
             : pens_.size();
     carried_[held] = 0;
     carriedPens_.assign(1, {held, 0});
-    pensHere_.resize(states_);
     cost_.resize(PlanWidth * states_);
     back_.resize(rows_.size() * PlanWidth * states_);
     TerminalCursor entry = cursor;
@@ -114,28 +113,18 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
     for (auto& pens : attributePens_) {
         pens = {-1, -1};
     }
-    const auto add = [this](TerminalPen pen) {
-        const auto found = std::find(pens_.begin(), pens_.end(), pen);
-        if (found != pens_.end()) {
-            return static_cast<std::int16_t>(found - pens_.begin());
-        }
-        pens_.push_back(pen);
-        return static_cast<std::int16_t>(pens_.size() - 1);
-    };
     for (const PlannedRow& row : rows_) {
-        for (int c = row.from; c <= row.last; ++c) {
-            const CellAttribute a = shown.at(row.row, c).attribute;
-            auto& pens = attributePens_[static_cast<std::size_t>(attributeKey(a))];
-            if (pens[0] < 0) {
-                pens[0] = add(plainPen(a));
-                if (const std::optional<TerminalPen> reversed = reversedPen(a)) {
-                    pens[1] = add(*reversed);
-                }
+        const ShownCell* cells = &shown.at(row.row, row.from);
+        const ShownCell* end = cells + (row.last - row.from + 1);
+        for (const ShownCell* cell = cells; cell != end; ++cell) {
+            if (attributePens_[static_cast<std::size_t>(attributeKey(cell->attribute))][0] < 0)
+                [[unlikely]] {
+                addPensOf(cell->attribute);
             }
         }
     }
     if (held) {
-        add(*held);
+        addPen(*held);
     }
     const std::size_t count = pens_.size();
     states_ = count + 1;
@@ -146,6 +135,25 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
         }
         penChange_[count * count + to] = penChangeBytes(std::nullopt, pens_[to]);
     }
+}
+
+// The pens that show `attribute`, among the frame's pens.
+void FramePlanner::addPensOf(CellAttribute attribute) {
+    auto& pens = attributePens_[static_cast<std::size_t>(attributeKey(attribute))];
+    pens[0] = addPen(plainPen(attribute));
+    if (const std::optional<TerminalPen> reversed = reversedPen(attribute)) {
+        pens[1] = addPen(*reversed);
+    }
+}
+
+// `pen` among the frame's pens, once; its index there.
+std::int16_t FramePlanner::addPen(TerminalPen pen) {
+    const auto found = std::find(pens_.begin(), pens_.end(), pen);
+    if (found != pens_.end()) {
+        return static_cast<std::int16_t>(found - pens_.begin());
+    }
+    pens_.push_back(pen);
+    return static_cast<std::int16_t>(pens_.size() - 1);
 }
 
 // The bytes writePenChange writes, counted once for each pair of pens that
@@ -167,18 +175,26 @@ int FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from, Termina
     return bytes;
 }
 
-// The search through one row, its steps named: into the row, then from each
-// column some pen has reached, on over unchanged cells to the next change or
-// writing the stretches of equal cells from there, and at the end what the
-// row costs in each pen.  It works in the planner's working space: per
-// column and pen, the fewest bytes that reach it (Never where nothing has)
-// and how.  Made for one row and used at once, so that what it holds can
-// stay in registers.
+// The search through one row, its steps named: into the row, then from
+// each column some pen has reached, on over unchanged cells to the next
+// change and into the stretches of equal cells from there, and at the end
+// what the row costs in each pen.  It works in the planner's working space:
+// per column and pen, the fewest bytes that reach it (Never where nothing
+// has) and how.  Made for one row and used at once, so that what it holds
+// can stay in registers.
 class FramePlanner::RowSearch {
   public:
-    RowSearch(FramePlanner& planner, const ShownScreen& shown, std::size_t index)
+    // The cheapest way from the pens that reached a column into each pen that
+    // shows its cell (Never where none reached it), and the pen it is from.
+    struct Into {
+        int plainBytes = Never;
+        int reverseBytes = Never;
+        std::size_t plainFrom = 0;
+        std::size_t reverseFrom = 0;
+    };
+
+    RowSearch(FramePlanner& planner, std::size_t index)
         : row_(planner.rows_[index]),
-          cells_(&shown.at(row_.row, 1)),
           states_(planner.states_),
           // The unknown pen, last, reaches only the row it is carried into.
           searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
@@ -186,13 +202,8 @@ class FramePlanner::RowSearch {
           back_(&planner.back_[index * PlanWidth * planner.states_]),
           carried_(planner.carried_),
           carriedPens_(planner.carriedPens_),
-          pensHere_(planner.pensHere_.data()),
           penChange_(planner.penChange_.data()),
-          attributePens_(planner.attributePens_.data()),
-          nextChange_(planner.nextChange_.data()),
-          nextRunEnd_(planner.nextRunEnd_.data()),
-          sameUntil_(planner.sameUntil_.data()),
-          repeatedBytes_(planner.repeatedBytes_.data()) {
+          columns_(planner.columns_.data()) {
         // Only the columns the row's plan may reach are cleared; their back
         // pointers are written whenever they are reached.
         std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
@@ -202,80 +213,62 @@ class FramePlanner::RowSearch {
     // pen the last row ended with (before the first row, the pen the
     // terminal holds).
     void enter(TerminalCursor entry) const {
+        const MovesIntoRow moves(entry, row_.row);
         for (int s = row_.from; s <= row_.first; ++s) {
-            const int move = shortestMove(entry, {row_.row, s}).bytes;
+            const int move = moves.bytes(s);
             for (const PenBytes carried : carriedPens_) {
                 reach(s, carried.pen, carried.bytes + move, {Entered, 0, carried.pen});
             }
         }
     }
 
-    // The pens that have reached `c` and their bytes, in the order of the
-    // pens, into pensHere_; how many.  From a column nothing has reached,
-    // nothing goes on.
-    std::size_t pensReaching(int c) const {
+    // From each pen that has reached column `c`: on over unchanged cells to
+    // the next change, in the same pen; and the cheapest way into each pen
+    // that shows the cell, the first of equal ones, for the stretches from
+    // `c`.
+    Into moveOnAndChoosePens(int c, const ColumnFacts& column) const {
         const int* pens = cost_ + at(c, 0);
-        std::size_t count = 0;
+        const std::size_t held = states_ - 1;
+        Into into;
         for (std::size_t p = 0; p < searched_; ++p) {
-            if (pens[p] < Never) {
-                pensHere_[count++] = {p, pens[p]};
+            const int here = pens[p];
+            if (here >= Never) {
+                continue;
+            }
+            if (!column.changed) {
+                reach(column.nextChange, p, here + column.moveOn, {Moved, c, p});
+            }
+            const int* change = penChange_ + p * held;
+            if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
+                into.plainBytes = bytes;
+                into.plainFrom = p;
+            }
+            if (const int bytes = here + change[column.reverse]; bytes < into.reverseBytes) {
+                into.reverseBytes = bytes;
+                into.reverseFrom = p;
             }
         }
-        return count;
-    }
-
-    // On over unchanged cells to the next change, in the same pen, from each
-    // of the `count` pens that reached `c`.
-    void moveOnToNextChange(int c, std::size_t count) const {
-        const int to = nextChange_[column(c)];
-        const int move = shortestMoveBytesWithinRow(row_.row, c, to);
-        for (std::size_t i = 0; i < count; ++i) {
-            reach(to, pensHere_[i].pen, pensHere_[i].bytes + move, {Moved, c, pensHere_[i].pen});
-        }
+        return into;
     }
 
     // The stretches of equal cells from `c`, each ending where a change ends
     // or where the stretch does, in the plain pen and the reversed one
-    // (where the attribute has one) that show them, each from the one of the
-    // `count` pens that reached `c` that comes to it in the fewest bytes,
-    // the first of equal ones.
-    void writeStretchesFrom(int c, std::size_t count) const {
-        const ShownCell cell = cells_[column(c) - 1];
-        const std::array<std::int16_t, 2> showing =
-            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
-        const auto plain = static_cast<std::size_t>(showing[0]);
-        const bool reversed = showing[1] >= 0;
-        const auto reverse = static_cast<std::size_t>(reversed ? showing[1] : showing[0]);
-        const std::size_t held = states_ - 1;
-        int plainBytes = Never;
-        int reverseBytes = Never;
-        std::size_t plainFrom = 0;
-        std::size_t reverseFrom = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto [p, here] = pensHere_[i];
-            const int* change = penChange_ + p * held;
-            if (const int bytes = here + change[plain]; bytes < plainBytes) {
-                plainBytes = bytes;
-                plainFrom = p;
-            }
-            if (const int bytes = here + change[reverse]; bytes < reverseBytes) {
-                reverseBytes = bytes;
-                reverseFrom = p;
-            }
-        }
-        const int* repeated = repeatedBytes_[cell.character]->data();
+    // (where the cell has one) that show them, each from the pen `into`
+    // chose for it.
+    void writeStretchesFrom(int c, const ColumnFacts& column, const Into& into) const {
         const auto wrote = [&](int j) {
-            const int glyphs = repeated[column(j - c + 1)];
-            reach(j + 1, plain, plainBytes + glyphs, {Wrote, c, plainFrom});
-            if (reversed) {
-                reach(j + 1, reverse, reverseBytes + glyphs, {Wrote, c, reverseFrom});
+            const int glyphs = column.repeated[static_cast<std::size_t>(j - c + 1)];
+            reach(j + 1, column.plain, into.plainBytes + glyphs, {Wrote, c, into.plainFrom});
+            if (column.reversed) {
+                reach(j + 1, column.reverse, into.reverseBytes + glyphs,
+                      {Wrote, c, into.reverseFrom});
             }
         };
-        const int until = sameUntil_[column(c)];
-        for (int j = nextRunEnd_[column(c)]; j < until; j = nextRunEnd_[column(j) + 1]) {
+        for (int j = column.nextRunEnd; j < column.sameUntil;
+             j = columns_[static_cast<std::size_t>(j) + 1].nextRunEnd) {
             wrote(j);
         }
-        wrote(until);
+        wrote(column.sameUntil);
     }
 
     // What the row's end costs in each pen, for the next row; the unknown
@@ -294,8 +287,9 @@ class FramePlanner::RowSearch {
     }
 
   private:
-    static std::size_t column(int c) { return static_cast<std::size_t>(c); }
-    std::size_t at(int c, std::size_t pen) const { return column(c) * states_ + pen; }
+    std::size_t at(int c, std::size_t pen) const {
+        return static_cast<std::size_t>(c) * states_ + pen;
+    }
 
     // `c` in `pen` for `bytes`, if that is fewer than any way before.
     void reach(int c, std::size_t pen, int bytes, Back how) const {
@@ -307,61 +301,64 @@ class FramePlanner::RowSearch {
     }
 
     const PlannedRow& row_;
-    const ShownCell* cells_;  // the row's, from column 1
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
     int* cost_;
     Back* back_;
     std::vector<int>& carried_;
     std::vector<PenBytes>& carriedPens_;
-    PenBytes* pensHere_;
     const int* penChange_;
-    const std::array<std::int16_t, 2>* attributePens_;
-    const int* nextChange_;
-    const int* nextRunEnd_;
-    const int* sameUntil_;
-    const std::array<int, TextScreen::Columns + 1>* const* repeatedBytes_;
+    const ColumnFacts* columns_;
 };
 
-// One row: its changes and stretches found, then searched column by column.
+// One row: what the search needs of its columns, then the search column by
+// column.
 void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun> runs,
                            std::size_t index, TerminalCursor entry) {
     const PlannedRow& row = rows_[index];
-    findChangesAndStretches(shown, runs, row);
-    const RowSearch search(*this, shown, index);
+    describeColumns(shown, runs, row);
+    const RowSearch search(*this, index);
     search.enter(entry);
     for (int c = row.from; c <= row.last; ++c) {
-        const std::size_t pens = search.pensReaching(c);
-        if (pens == 0) {
-            continue;
+        const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
+        const RowSearch::Into into = search.moveOnAndChoosePens(c, column);
+        if (into.plainBytes < Never) {
+            search.writeStretchesFrom(c, column, into);
         }
-        if (!changed_[static_cast<std::size_t>(c)]) {
-            search.moveOnToNextChange(c, pens);
-        }
-        search.writeStretchesFrom(c, pens);
     }
     search.carryEnd();
 }
 
-// Which columns change, the next change and the next end of a run from each
-// column, and where the stretch of cells equal to each one ends.
-void FramePlanner::findChangesAndStretches(const ShownScreen& shown,
-                                           std::span<const ChangedRun> runs,
-                                           const PlannedRow& row) {
+// Of each column of the row: whether it changes, the next change from it and
+// the move there, the next end of a run, where the stretch of cells equal to
+// it ends, the pens that show its cell and what its glyph costs.
+void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
+                                   const PlannedRow& row) {
     const auto column = [](int c) { return static_cast<std::size_t>(c); };
-    std::fill(changed_.begin() + row.from, changed_.begin() + row.last + 2, false);
-    for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
-        std::fill(changed_.begin() + runs[r].first, changed_.begin() + runs[r].last + 1, true);
+    for (int c = row.from; c <= row.last + 1; ++c) {
+        columns_[column(c)].changed = false;
     }
+    for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
+        for (int c = runs[r].first; c <= runs[r].last; ++c) {
+            columns_[column(c)].changed = true;
+        }
+    }
+    const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
     for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
-        const std::size_t u = column(c);
-        next = changed_[u] ? c : next;
-        end = changed_[u] && !changed_[u + 1] ? c : end;
-        nextChange_[u] = next;
-        nextRunEnd_[u] = end;
-        sameUntil_[u] = c < row.last && shown.at(row.row, c) == shown.at(row.row, c + 1)
-                            ? sameUntil_[u + 1]
-                            : c;
+        ColumnFacts& facts = columns_[column(c)];
+        const ShownCell cell = cells[c - 1];
+        next = facts.changed ? c : next;
+        end = facts.changed && !columns_[column(c) + 1].changed ? c : end;
+        facts.nextChange = next;
+        facts.moveOn = facts.changed ? 0 : shortestMoveBytesWithinRow(row.row, c, next);
+        facts.nextRunEnd = end;
+        facts.sameUntil = c < row.last && cell == cells[c] ? columns_[column(c) + 1].sameUntil : c;
+        const std::array<std::int16_t, 2> pens =
+            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
+        facts.reversed = pens[1] >= 0;
+        facts.plain = static_cast<std::uint16_t>(pens[0]);
+        facts.reverse = static_cast<std::uint16_t>(facts.reversed ? pens[1] : pens[0]);
+        facts.repeated = repeatedBytes_[cell.character]->data();
     }
 }
 

@@ -60,6 +60,18 @@ class FramePlanner {
         std::size_t pen = 0;
         int bytes = 0;
     };
+    // What the search needs to know of a column of the row planned.
+    struct ColumnFacts {
+        bool changed = false;
+        bool reversed = false;          // its cell has a reversed pen
+        std::uint16_t plain = 0;        // the pens that show its cell
+        std::uint16_t reverse = 0;      // (the plain one again where there is no reversed one)
+        int nextChange = 0;             // from an unchanged column: the next change,
+        int moveOn = 0;                 // and the bytes of the move there
+        int nextRunEnd = 0;             // the end of the run it is in, or of the next one
+        int sameUntil = 0;              // where the stretch of cells equal to it ends
+        const int* repeated = nullptr;  // the bytes of each count of its glyph
+    };
     struct PlannedRow {
         int row = 0;
         int first = 0;  // first changed column
@@ -80,11 +92,13 @@ class FramePlanner {
 
     void planRows(std::span<const ChangedRun> runs);
     void choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& pen);
+    void addPensOf(CellAttribute attribute);
+    std::int16_t addPen(TerminalPen pen);
     int penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
     void planRow(const ShownScreen& shown, std::span<const ChangedRun> runs, std::size_t index,
                  TerminalCursor entry);
-    void findChangesAndStretches(const ShownScreen& shown, std::span<const ChangedRun> runs,
-                                 const PlannedRow& row);
+    void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
+                         const PlannedRow& row);
     void followBack(std::size_t pen);
 
     TerminalAbilities abilities_;
@@ -96,17 +110,10 @@ class FramePlanner {
     std::vector<int> cost_;              // of the row planned: per column and pen
     std::vector<int> carried_;           // per pen: bytes up to the end of the last row planned
     std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
-    std::vector<PenBytes> pensHere_;     // the pens that have reached the column searched from
     std::vector<Back> back_;             // per row planned, column and pen
     std::vector<Action> actions_;        // the plan, last action first
     std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
-    // Of the row planned, per column: whether it changes, the next change and
-    // the next end of a run from it, and where the stretch of cells equal to
-    // it ends.
-    std::array<bool, PlanWidth + 1> changed_{};
-    std::array<int, PlanWidth> nextChange_{};
-    std::array<int, PlanWidth> nextRunEnd_{};
-    std::array<int, PlanWidth> sameUntil_{};
+    std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
     std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};

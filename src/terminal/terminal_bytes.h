@@ -508,13 +508,49 @@ inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
     return relative.bytes < absolute.bytes ? relative : absolute;
 }
 
-// The bytes of shortestMove from one column of a row to another of the same
-// row, for the planner, which asks for them most: CUP or the way within the
-// row, whichever is shorter, as shortestMove chooses.
-inline int shortestMoveBytesWithinRow(int row, int from, int to) {
-    if (from == to) {
-        return 0;
+// The bytes of shortestMove from one cursor to each cell of one row, worked
+// out once for the row, for the planner, which asks for them most: CUP, or
+// the same way within the column to the row and the way within the row to
+// each column, whichever is shorter, as shortestMove chooses.
+class MovesIntoRow {
+  public:
+    MovesIntoRow(TerminalCursor from, int row) : from_(from), row_(row) {
+        using Kind = TerminalCursor::Kind;
+        const auto index = [](int n) { return static_cast<std::size_t>(n); };
+        if (!onScreen({row, 1}) || (from.kind != Kind::Unknown && !onScreen(from.at))) {
+            return;  // counted, column by column
+        }
+        positions_ = CursorPositionBytes[index(row)].data();
+        if (from.kind == Kind::Unknown) {
+            return;
+        }
+        const bool returnFirst = from.kind == Kind::PastEnd;
+        withinRow_ = ShortestHorizontals[index(returnFirst ? 1 : from.at.column)].data();
+        toRow_ = (returnFirst ? 1 : 0) + ShortestVerticals[index(from.at.row)][index(row)].bytes;
     }
+
+    int bytes(int column) const {
+        const auto c = static_cast<std::size_t>(column);
+        if (positions_ == nullptr || column < 1 || column > TextScreen::Columns) [[unlikely]] {
+            return shortestMove(from_, {row_, column}).bytes;
+        }
+        if (withinRow_ == nullptr) {
+            return positions_[c];
+        }
+        return std::min(toRow_ + withinRow_[c].bytes, positions_[c]);
+    }
+
+  private:
+    TerminalCursor from_;
+    int row_;
+    const int* positions_ = nullptr;                     // CUP to each column of the row
+    const CountedWay<Horizontal>* withinRow_ = nullptr;  // from the cursor's column (or 1)
+    int toRow_ = 0;                                      // CR first, and the way to the row
+};
+
+// The bytes of shortestMove from one column of a row to another of the row
+// (on the screen): CUP, or the way within the row, whichever is shorter.
+inline int shortestMoveBytesWithinRow(int row, int from, int to) {
     const auto index = [](int n) { return static_cast<std::size_t>(n); };
     return std::min(ShortestHorizontals[index(from)][index(to)].bytes,
                     CursorPositionBytes[index(row)][index(to)]);

@@ -121,8 +121,9 @@ TEST(TerminalBytes, MovesWriteTheirForms) {
 // The costs the planner looks up instead of counting, against the writers
 // run into the counter: the shortest move from every place a cursor can be
 // (nowhere known, at any cell, past the end of any row) to cells on both
-// sides of each change in the number of digits, move and bytes alike; the
-// move within a row from every column to every other; and the repeats of
+// sides of each change in the number of digits, move and bytes alike, and
+// to every cell of rows on both sides of such changes; the move within a row
+// from every column to every other; and the repeats of
 // glyphs of each length, at every count a row holds.
 TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
     using Kind = TerminalCursor::Kind;
@@ -161,6 +162,18 @@ TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
                 if (written(looked, from, to) != bytes && ++mismatches <= 5) {
                     ADD_FAILURE() << what << ": another move";
                 }
+            }
+        }
+    }
+    for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
+        for (const TerminalCursor from : cursors) {
+            const MovesIntoRow moves(from, row);
+            for (int column = 1; column <= TextScreen::Columns; ++column) {
+                expectSame(moves.bytes(column), countedShortestMove(from, {row, column}).bytes,
+                           "move into row " + std::to_string(row) + " to column " +
+                               std::to_string(column) + " from (" + std::to_string(from.at.row) +
+                               ", " + std::to_string(from.at.column) + ") of kind " +
+                               std::to_string(static_cast<int>(from.kind)));
             }
         }
     }
