@@ -20,7 +20,8 @@ constexpr int Never = 1 << 28;  // the cost of what cannot be done
 // is at least as long as the shortest move to the change.  Cells written one
 // by one cost a byte or more each, so beyond 3 columns only a REP that takes
 // them into a stretch of equal cells can pay.  The walk through the steps sends
-// the same bytes with any reach from 2 to 30 columns.
+// the same bytes with any reach from 2 to 30 columns.  The columns are searched
+// only where a way through them may pay (RowSearch::mayEnterBeforeTheChange).
 constexpr int EntryRewrite = 6;
 
 int attributeKey(CellAttribute a) {
@@ -193,8 +194,9 @@ class FramePlanner::RowSearch {
         std::size_t reverseFrom = 0;
     };
 
-    RowSearch(FramePlanner& planner, std::size_t index)
+    RowSearch(FramePlanner& planner, std::size_t index, TerminalCursor entry)
         : row_(planner.rows_[index]),
+          moves_(entry, row_.row),
           states_(planner.states_),
           // The unknown pen, last, reaches only the row it is carried into.
           searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
@@ -203,23 +205,117 @@ class FramePlanner::RowSearch {
           carried_(planner.carried_),
           carriedPens_(planner.carriedPens_),
           penChange_(planner.penChange_.data()),
-          columns_(planner.columns_.data()) {
+          columns_(planner.columns_.data()),
+          arrived_(planner.arrived_.data()) {
         // Only the columns the row's plan may reach are cleared; their back
         // pointers are written whenever they are reached.
         std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
+        std::fill(arrived_ + row_.from, arrived_ + row_.last + 2, false);
     }
 
-    // Into the row: at its first change, or a few columns before it, in each
-    // pen the last row ended with (before the first row, the pen the
-    // terminal holds).
-    void enter(TerminalCursor entry) const {
-        const MovesIntoRow moves(entry, row_.row);
-        for (int s = row_.from; s <= row_.first; ++s) {
-            const int move = moves.bytes(s);
-            for (const PenBytes carried : carriedPens_) {
-                reach(s, carried.pen, carried.bytes + move, {Entered, 0, carried.pen});
+    // Whether any pen has come to `c` from a column before it.
+    bool arrivedAt(int c) const { return arrived_[c]; }
+
+    // Whether a way into the row before its first change could come to the
+    // change, or past it, for as few bytes as the ways from the move into the
+    // row at the change.  Where none can, the columns before the change need
+    // no search: every way through them costs more, in any pen (pen changes
+    // one after another never cost fewer bytes than the one change, and a
+    // move into the row and a move on to the change never fewer than the one
+    // move: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne and
+    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).  Before the
+    // change, the stretch of equal cells from a column is written to its end
+    // and a move goes on to the change; the bytes of those ways are worked
+    // out here, the pens left aside.  A stretch that runs on past the change
+    // is compared, at each end it may stop at, with the same stretch written
+    // from the change.
+    bool mayEnterBeforeTheChange() const {
+        const int change = row_.first;
+        if (row_.from >= change) {
+            return false;
+        }
+        const int intoTheChange = moves_.bytes(change);
+        const ColumnFacts& atTheChange = columns_[column(change)];
+        std::array<int, EntryRewrite + 1>
+            written;  // at a column: the fewest bytes that wrote to it
+        written.fill(Never);
+        const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
+        for (int c = row_.from; c < change; ++c) {
+            const ColumnFacts& facts = columns_[column(c)];
+            const int here = std::min(moves_.bytes(c), c > row_.from ? writtenAt(c) : Never);
+            if (c > row_.from && writtenAt(c) + facts.moveOn <= intoTheChange) {
+                return true;  // written to here, then on to the change
+            }
+            const int end = facts.sameUntil + 1;
+            if (end < change) {
+                writtenAt(end) = std::min(writtenAt(end), here + facts.repeated[column(end - c)]);
+                continue;
+            }
+            if (end == change) {
+                if (here + facts.repeated[column(end - c)] <= intoTheChange) {
+                    return true;  // written up to the change
+                }
+                continue;
+            }
+            const auto costsMore = [&](int j) {
+                return here + facts.repeated[column(j - c + 1)] >
+                       intoTheChange + atTheChange.repeated[column(j - change + 1)];
+            };
+            for (int j = facts.nextRunEnd; j < facts.sameUntil;
+                 j = columns_[column(j) + 1].nextRunEnd) {
+                if (!costsMore(j)) {
+                    return true;
+                }
+            }
+            if (!costsMore(facts.sameUntil)) {
+                return true;
             }
         }
+        return false;
+    }
+
+    // Into the row at `c`, its first change or a column a few before it, in
+    // each pen the last row ended with (before the first row, the pen the
+    // terminal holds).  The row is entered before any pen comes to a column
+    // from another, so where one has come for as many bytes, the entry is
+    // the way kept.
+    void enterAt(int c) const {
+        const int move = moves_.bytes(c);
+        for (const PenBytes carried : carriedPens_) {
+            const std::size_t i = at(c, carried.pen);
+            if (carried.bytes + move <= cost_[i]) {
+                cost_[i] = carried.bytes + move;
+                back_[i] = {Entered, 0, carried.pen};
+            }
+        }
+    }
+
+    // Into the row at `c`, a column before its first change that no pen has
+    // come to from another: the entry in each pen, and the cheapest way from
+    // them into each pen that shows the cell, as moveOnAndChoosePens would
+    // choose it.  No move on to the change follows: the move into the row
+    // there is never longer than the move here and that move on added (the
+    // test TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).
+    Into enterBeforeTheChange(int c, const ColumnFacts& column) const {
+        const int move = moves_.bytes(c);
+        const std::size_t held = states_ - 1;
+        Into into;
+        for (const PenBytes carried : carriedPens_) {
+            const int here = carried.bytes + move;
+            const std::size_t i = at(c, carried.pen);
+            cost_[i] = here;
+            back_[i] = {Entered, 0, carried.pen};
+            const int* change = penChange_ + carried.pen * held;
+            if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
+                into.plainBytes = bytes;
+                into.plainFrom = carried.pen;
+            }
+            if (const int bytes = here + change[column.reverse]; bytes < into.reverseBytes) {
+                into.reverseBytes = bytes;
+                into.reverseFrom = carried.pen;
+            }
+        }
+        return into;
     }
 
     // From each pen that has reached column `c`: on over unchanged cells to
@@ -287,9 +383,8 @@ class FramePlanner::RowSearch {
     }
 
   private:
-    std::size_t at(int c, std::size_t pen) const {
-        return static_cast<std::size_t>(c) * states_ + pen;
-    }
+    static std::size_t column(int c) { return static_cast<std::size_t>(c); }
+    std::size_t at(int c, std::size_t pen) const { return column(c) * states_ + pen; }
 
     // `c` in `pen` for `bytes`, if that is fewer than any way before.
     void reach(int c, std::size_t pen, int bytes, Back how) const {
@@ -297,10 +392,12 @@ class FramePlanner::RowSearch {
         if (bytes < cost_[i]) {
             cost_[i] = bytes;
             back_[i] = how;
+            arrived_[c] = true;
         }
     }
 
     const PlannedRow& row_;
+    MovesIntoRow moves_;  // into the row, from where the last one left the cursor
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
     int* cost_;
@@ -309,6 +406,7 @@ class FramePlanner::RowSearch {
     std::vector<PenBytes>& carriedPens_;
     const int* penChange_;
     const ColumnFacts* columns_;
+    bool* arrived_;
 };
 
 // One row: what the search needs of its columns, then the search column by
@@ -317,10 +415,18 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
                            std::size_t index, TerminalCursor entry) {
     const PlannedRow& row = rows_[index];
     describeColumns(shown, runs, row);
-    const RowSearch search(*this, index);
-    search.enter(entry);
-    for (int c = row.from; c <= row.last; ++c) {
+    const RowSearch search(*this, index, entry);
+    for (int c = search.mayEnterBeforeTheChange() ? row.from : row.first; c <= row.last; ++c) {
         const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
+        if (c < row.first && !search.arrivedAt(c)) {
+            search.writeStretchesFrom(c, column, search.enterBeforeTheChange(c, column));
+            continue;
+        }
+        if (c <= row.first) {
+            search.enterAt(c);
+        } else if (!search.arrivedAt(c)) {
+            continue;
+        }
         const RowSearch::Into into = search.moveOnAndChoosePens(c, column);
         if (into.plainBytes < Never) {
             search.writeStretchesFrom(c, column, into);
@@ -388,7 +494,7 @@ void FramePlanner::followBack(std::size_t pen) {
 
 void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pen,
                         TerminalCursor& cursor, std::string& out) {
-    ByteString sink(out);
+    ByteBuffer sink(out);
     for (auto action = actions_.rbegin(); action != actions_.rend(); ++action) {
         if (action->kind == Action::Kind::Move) {
             const ScreenPosition to{action->row, action->first};

@@ -114,6 +114,7 @@ class FramePlanner {
     std::vector<Action> actions_;        // the plan, last action first
     std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
     std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
+    std::array<bool, PlanWidth + 1> arrived_{};  // of the row planned: see RowSearch
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
     std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};

@@ -149,6 +149,49 @@ class ByteString {
     std::string& out_;
 };
 
+// Appends to a string too, gathering the bytes in a buffer of its own first
+// and adding them to the string a buffer at a time: for a frame's many
+// sequences of a few bytes each.  The string has them all once flush() is
+// called or the sink is gone.
+class ByteBuffer {
+  public:
+    explicit ByteBuffer(std::string& out) : out_(out) {}
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() { flush(); }
+
+    void put(char c) {
+        if (size_ == bytes_.size()) {
+            flush();
+        }
+        bytes_[size_++] = c;
+    }
+    void put(std::string_view bytes) {
+        for (const char c : bytes) {
+            put(c);
+        }
+    }
+    void put(std::string_view bytes, int times) {
+        for (int i = 0; i < times; ++i) {
+            put(bytes);
+        }
+    }
+    void number(int n) {
+        char digits[12];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    }
+    void flush() {
+        out_.append(bytes_.data(), size_);
+        size_ = 0;
+    }
+
+  private:
+    std::string& out_;
+    std::array<char, 256> bytes_;
+    std::size_t size_ = 0;
+};
+
 // Counts the bytes instead: what a sequence costs.  It counts at compile
 // time too.
 class ByteCount {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -201,6 +202,100 @@ TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
         }
     }
     EXPECT_EQ(mismatches, 0) << "mismatches in all";
+}
+
+// What lets the planner leave the columns before a row's first change
+// unsearched: a move into the row and then a move on within it are never
+// shorter than the one move to where they end, from any place the cursor can
+// be.  Shown in two parts over every row and column, then the whole from
+// every cursor place of some rows.
+TEST(TerminalBytes, AMoveAndAMoveOnAreNeverShorterThanOneMove) {
+    using Kind = TerminalCursor::Kind;
+    const auto index = [](int n) { return static_cast<std::size_t>(n); };
+    const auto within = [&](int from, int to) {
+        return ShortestHorizontals[index(from)][index(to)].bytes;
+    };
+    int shorter = 0;
+    for (int from = 1; from <= TextScreen::Columns; ++from) {
+        for (int by = 1; by <= TextScreen::Columns; ++by) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                if (within(from, by) + within(by, to) < within(from, to) && ++shorter <= 5) {
+                    ADD_FAILURE() << "within a row, " << from << " to " << by << " to " << to;
+                }
+            }
+        }
+    }
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        for (int by = 1; by <= TextScreen::Columns; ++by) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                if (CursorPositionBytes[index(row)][index(by)] + within(by, to) <
+                        CursorPositionBytes[index(row)][index(to)] &&
+                    ++shorter <= 5) {
+                    ADD_FAILURE() << "CUP to (" << row << ", " << by << ") and on to " << to;
+                }
+            }
+        }
+    }
+    for (const int cursorRow : {1, 2, 13, 24, 25}) {
+        std::vector<TerminalCursor> cursors{{}, {Kind::PastEnd, {cursorRow, TextScreen::Columns}}};
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            cursors.push_back({Kind::At, {cursorRow, column}});
+        }
+        for (const TerminalCursor from : cursors) {
+            for (const int row : {1, 12, 25}) {
+                const MovesIntoRow moves(from, row);
+                for (int by = 1; by <= TextScreen::Columns; ++by) {
+                    for (int to = 1; to <= TextScreen::Columns; ++to) {
+                        if (moves.bytes(by) + shortestMoveBytesWithinRow(row, by, to) <
+                                moves.bytes(to) &&
+                            ++shorter <= 5) {
+                            ADD_FAILURE()
+                                << "from (" << from.at.row << ", " << from.at.column << ") of kind "
+                                << static_cast<int>(from.kind) << " into row " << row << " at "
+                                << by << ", on to " << to;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shorter, 0);
+}
+
+// The other part of it: changes of pen one after another never cost fewer
+// bytes than the one change, from the unknown pen too, over every pen the
+// screen's colours give.
+TEST(TerminalBytes, ChangesOfPenAreNeverShorterThanOne) {
+    std::vector<TerminalPen> pens;
+    for (std::uint8_t foreground = 0; foreground < 16; ++foreground) {
+        for (std::uint8_t background = 0; background < 8; ++background) {
+            pens.push_back({foreground, background, false});
+            pens.push_back({foreground, background, true});
+        }
+    }
+    const std::size_t count = pens.size();
+    std::vector<int> change((count + 1) * count);  // from pen i (count: unknown) to pen j
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            const std::optional<TerminalPen> held =
+                from < count ? std::optional<TerminalPen>(pens[from]) : std::nullopt;
+            change[from * count + to] =
+                bytesOf([&](auto& out) { writePenChange(out, held, pens[to]); });
+        }
+    }
+    int shorter = 0;
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t by = 0; by < count; ++by) {
+            for (std::size_t to = 0; to < count; ++to) {
+                if (change[from * count + by] + change[by * count + to] <
+                        change[from * count + to] &&
+                    ++shorter <= 5) {
+                    ADD_FAILURE() << "pen " << from << " to " << by << " to " << to;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shorter, 0);
 }
 
 }  // namespace
