@@ -171,10 +171,12 @@ mutants: test-deps $(if $(MUTANTS_PAGE),web)
 # The benchmarks against their targets, in a release build with the tests'
 # helpers.
 bench: build
-	./$(BUILD_DIR)/bench/step_bytes_bench
-	./$(BUILD_DIR)/bench/program_loop_bench
-	./$(BUILD_DIR)/bench/program_session_bench
+	@./tools/install-deps bench
+	./$(BUILD_DIR)/test/bench/step_bytes_bench
+	./$(BUILD_DIR)/test/bench/program_loop_bench
+	./$(BUILD_DIR)/test/bench/program_session_bench
 	$(MAKE) web-bench
+	./test/bench/instructions-per-step $(BUILD_DIR)
 
 # The code checks CI runs: the core's includes, the formatting, clang-tidy
 # (over the build's compile commands), shellcheck on the shell scripts and

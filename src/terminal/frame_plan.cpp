@@ -3,6 +3,7 @@
 #include "terminal/frame_plan.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "screen/cp437.h"
@@ -19,16 +20,9 @@ constexpr int Never = 1 << 28;  // the cost of what cannot be done
 // is at least as long as the shortest move to the change.  Cells written one
 // by one cost a byte or more each, so beyond 3 columns only a REP that takes
 // them into a stretch of equal cells can pay.  The walk through the steps sends
-// the same bytes with any reach from 2 to 30 columns.
+// the same bytes with any reach from 2 to 30 columns.  The columns are searched
+// only where a way through them may pay (RowSearch::mayEnterBeforeTheChange).
 constexpr int EntryRewrite = 6;
-
-int moveBytes(TerminalCursor from, ScreenPosition to) {
-    return shortestMove(from, to).bytes;
-}
-
-int repeatedBytes(std::string_view glyph, int count, bool repeat) {
-    return bytesOf([&](auto& sink) { writeRepeated(sink, glyph, count, repeat); });
-}
 
 int attributeKey(CellAttribute a) {
     return a.foreground * 16 + a.background;
@@ -36,15 +30,34 @@ int attributeKey(CellAttribute a) {
 
 enum BackKind : std::uint8_t { NotReached, Entered, Moved, Wrote };
 
-// Columns 0 to 81 of a row in the plan: the cursor is after column 80 at 81.
-constexpr std::size_t PlanWidth = TextScreen::Columns + 2;
-
 TerminalCursor after(int row, int last) {
     return last == TextScreen::Columns ? TerminalCursor{TerminalCursor::Kind::PastEnd, {row, last}}
                                        : TerminalCursor{TerminalCursor::Kind::At, {row, last + 1}};
 }
 
+// Every pen the screen's attributes give has a code below PenCodes: its
+// foreground, its background and reverse video.  The unknown pen is PenCodes.
+constexpr std::size_t PenCodes = 256;
+std::optional<std::size_t> penCode(TerminalPen pen) {
+    if (pen.foreground >= 16 || pen.background >= 8) {
+        return std::nullopt;
+    }
+    return pen.foreground + std::size_t{16} * pen.background + (pen.reverse ? 128U : 0U);
+}
+
 }  // namespace
+
+FramePlanner::FramePlanner() {
+    setAbilities(abilities_);
+}
+
+void FramePlanner::setAbilities(TerminalAbilities abilities) {
+    abilities_ = abilities;
+    for (std::size_t code = 0; code < repeatedBytes_.size(); ++code) {
+        repeatedBytes_[code] = &repeatedBytesOfEachCount(glyphUtf8(static_cast<std::uint8_t>(code)),
+                                                         abilities_.repeat);
+    }
+}
 
 // The frame's changes are planned row by row, top to bottom and left to
 // right, as a search for the fewest bytes: in a row, each column the cursor
@@ -61,15 +74,14 @@ int FramePlanner::plan(const ShownScreen& shown, std::span<const ChangedRun> run
     }
     planRows(runs);
     choosePens(shown, pen);
-    const std::size_t states = pens_.size() + 1;
-    carried_.assign(states, Never);
-    if (pen) {
-        const auto known = std::find(pens_.begin(), pens_.end(), *pen);
-        carried_[static_cast<std::size_t>(known - pens_.begin())] = 0;
-    } else {
-        carried_[pens_.size()] = 0;
-    }
-    back_.resize(rows_.size() * PlanWidth * states);
+    carried_.assign(states_, Never);
+    const std::size_t held =
+        pen ? static_cast<std::size_t>(std::find(pens_.begin(), pens_.end(), *pen) - pens_.begin())
+            : pens_.size();
+    carried_[held] = 0;
+    carriedPens_.assign(1, {held, 0});
+    cost_.resize(PlanWidth * states_);
+    back_.resize(rows_.size() * PlanWidth * states_);
     TerminalCursor entry = cursor;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         planRow(shown, runs, i, entry);
@@ -96,149 +108,364 @@ void FramePlanner::planRows(std::span<const ChangedRun> runs) {
 }
 
 // The pens of every attribute the plan may write, and the pen the terminal
-// holds now.
+// holds now, with the bytes of each change between them.
 void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& held) {
     pens_.clear();
     for (auto& pens : attributePens_) {
         pens = {-1, -1};
     }
-    const auto add = [this](TerminalPen pen) {
-        const auto found = std::find(pens_.begin(), pens_.end(), pen);
-        if (found != pens_.end()) {
-            return static_cast<std::int16_t>(found - pens_.begin());
-        }
-        pens_.push_back(pen);
-        return static_cast<std::int16_t>(pens_.size() - 1);
-    };
     for (const PlannedRow& row : rows_) {
-        for (int c = row.from; c <= row.last; ++c) {
-            const CellAttribute a = shown.at(row.row, c).attribute;
-            auto& pens = attributePens_[static_cast<std::size_t>(attributeKey(a))];
-            if (pens[0] < 0) {
-                pens[0] = add(plainPen(a));
-                if (const std::optional<TerminalPen> reversed = reversedPen(a)) {
-                    pens[1] = add(*reversed);
-                }
+        const ShownCell* cells = &shown.at(row.row, row.from);
+        const ShownCell* end = cells + (row.last - row.from + 1);
+        for (const ShownCell* cell = cells; cell != end; ++cell) {
+            if (attributePens_[static_cast<std::size_t>(attributeKey(cell->attribute))][0] < 0)
+                [[unlikely]] {
+                addPensOf(cell->attribute);
             }
         }
     }
     if (held) {
-        add(*held);
+        addPen(*held);
     }
     const std::size_t count = pens_.size();
+    states_ = count + 1;
     penChange_.resize((count + 1) * count);
     for (std::size_t to = 0; to < count; ++to) {
         for (std::size_t from = 0; from < count; ++from) {
-            penChange_[from * count + to] =
-                bytesOf([&](auto& sink) { writePenChange(sink, pens_[from], pens_[to]); });
+            penChange_[from * count + to] = penChangeBytes(pens_[from], pens_[to]);
         }
-        penChange_[count * count + to] =
-            bytesOf([&](auto& sink) { writePenChange(sink, std::nullopt, pens_[to]); });
+        penChange_[count * count + to] = penChangeBytes(std::nullopt, pens_[to]);
     }
 }
 
+// The pens that show `attribute`, among the frame's pens.
+void FramePlanner::addPensOf(CellAttribute attribute) {
+    auto& pens = attributePens_[static_cast<std::size_t>(attributeKey(attribute))];
+    pens[0] = addPen(plainPen(attribute));
+    if (const std::optional<TerminalPen> reversed = reversedPen(attribute)) {
+        pens[1] = addPen(*reversed);
+    }
+}
+
+// `pen` among the frame's pens, once; its index there.
+std::int16_t FramePlanner::addPen(TerminalPen pen) {
+    const auto found = std::find(pens_.begin(), pens_.end(), pen);
+    if (found != pens_.end()) {
+        return static_cast<std::int16_t>(found - pens_.begin());
+    }
+    pens_.push_back(pen);
+    return static_cast<std::int16_t>(pens_.size() - 1);
+}
+
+// The bytes writePenChange writes, counted once for each pair of pens that
+// has a code and kept for the frames after.
+int FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to) {
+    const auto count = [&] { return bytesOf([&](auto& sink) { writePenChange(sink, from, to); }); };
+    const std::optional<std::size_t> toCode = penCode(to);
+    const std::optional<std::size_t> fromCode = from ? penCode(*from) : PenCodes;
+    if (!toCode || !fromCode) {
+        return count();
+    }
+    if (penChanges_.empty()) {
+        penChanges_.assign((PenCodes + 1) * PenCodes, -1);
+    }
+    std::int8_t& bytes = penChanges_[*fromCode * PenCodes + *toCode];
+    if (bytes < 0) {
+        bytes = static_cast<std::int8_t>(count());  // at most the 12 of CSI 0;9x;4x;7m
+    }
+    return bytes;
+}
+
+// The search through one row, its steps named: into the row, then from
+// each column some pen has reached, on over unchanged cells to the next
+// change and into the stretches of equal cells from there, and at the end
+// what the row costs in each pen.  It works in the planner's working space:
+// per column and pen, the fewest bytes that reach it (Never where nothing
+// has) and how.  Made for one row and used at once, so that what it holds
+// can stay in registers.
+class FramePlanner::RowSearch {
+  public:
+    // The cheapest way from the pens that reached a column into each pen that
+    // shows its cell (Never where none reached it), and the pen it is from.
+    struct Into {
+        int plainBytes = Never;
+        int reverseBytes = Never;
+        std::size_t plainFrom = 0;
+        std::size_t reverseFrom = 0;
+    };
+
+    RowSearch(FramePlanner& planner, std::size_t index, TerminalCursor entry)
+        : row_(planner.rows_[index]),
+          moves_(entry, row_.row),
+          states_(planner.states_),
+          // The unknown pen, last, reaches only the row it is carried into.
+          searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
+          cost_(planner.cost_.data()),
+          back_(&planner.back_[index * PlanWidth * planner.states_]),
+          carried_(planner.carried_),
+          carriedPens_(planner.carriedPens_),
+          penChange_(planner.penChange_.data()),
+          columns_(planner.columns_.data()),
+          arrived_(planner.arrived_.data()) {
+        // Only the columns the row's plan may reach are cleared; their back
+        // pointers are written whenever they are reached.
+        std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
+        std::fill(arrived_ + row_.from, arrived_ + row_.last + 2, false);
+    }
+
+    // Whether any pen has come to `c` from a column before it.
+    bool arrivedAt(int c) const { return arrived_[c]; }
+
+    // Whether a way into the row before its first change could come to the
+    // change, or past it, for as few bytes as the ways from the move into the
+    // row at the change.  Where none can, the columns before the change need
+    // no search: every way through them costs more, in any pen (pen changes
+    // one after another never cost fewer bytes than the one change, and a
+    // move into the row and a move on to the change never fewer than the one
+    // move: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne and
+    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).  Before the
+    // change, the stretch of equal cells from a column is written to its end
+    // and a move goes on to the change; the bytes of those ways are worked
+    // out here, the pens left aside.  A stretch that runs on past the change
+    // is compared, at each end it may stop at, with the same stretch written
+    // from the change.
+    bool mayEnterBeforeTheChange() const {
+        const int change = row_.first;
+        if (row_.from >= change) {
+            return false;
+        }
+        const int intoTheChange = moves_.bytes(change);
+        const ColumnFacts& atTheChange = columns_[column(change)];
+        std::array<int, EntryRewrite + 1>
+            written;  // at a column: the fewest bytes that wrote to it
+        written.fill(Never);
+        const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
+        for (int c = row_.from; c < change; ++c) {
+            const ColumnFacts& facts = columns_[column(c)];
+            const int here = std::min(moves_.bytes(c), c > row_.from ? writtenAt(c) : Never);
+            if (c > row_.from && writtenAt(c) + facts.moveOn <= intoTheChange) {
+                return true;  // written to here, then on to the change
+            }
+            const int end = facts.sameUntil + 1;
+            if (end < change) {
+                writtenAt(end) = std::min(writtenAt(end), here + facts.repeated[column(end - c)]);
+                continue;
+            }
+            if (end == change) {
+                if (here + facts.repeated[column(end - c)] <= intoTheChange) {
+                    return true;  // written up to the change
+                }
+                continue;
+            }
+            const auto costsMore = [&](int j) {
+                return here + facts.repeated[column(j - c + 1)] >
+                       intoTheChange + atTheChange.repeated[column(j - change + 1)];
+            };
+            for (int j = facts.nextRunEnd; j < facts.sameUntil;
+                 j = columns_[column(j) + 1].nextRunEnd) {
+                if (!costsMore(j)) {
+                    return true;
+                }
+            }
+            if (!costsMore(facts.sameUntil)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Into the row at `c`, its first change or a column a few before it, in
+    // each pen the last row ended with (before the first row, the pen the
+    // terminal holds).  The row is entered before any pen comes to a column
+    // from another, so where one has come for as many bytes, the entry is
+    // the way kept.
+    void enterAt(int c) const {
+        const int move = moves_.bytes(c);
+        for (const PenBytes carried : carriedPens_) {
+            const std::size_t i = at(c, carried.pen);
+            if (carried.bytes + move <= cost_[i]) {
+                cost_[i] = carried.bytes + move;
+                back_[i] = {Entered, 0, carried.pen};
+            }
+        }
+    }
+
+    // Into the row at `c`, a column before its first change that no pen has
+    // come to from another: the entry in each pen, and the cheapest way from
+    // them into each pen that shows the cell, as moveOnAndChoosePens would
+    // choose it.  No move on to the change follows: the move into the row
+    // there is never longer than the move here and that move on added (the
+    // test TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).
+    Into enterBeforeTheChange(int c, const ColumnFacts& column) const {
+        const int move = moves_.bytes(c);
+        const std::size_t held = states_ - 1;
+        Into into;
+        for (const PenBytes carried : carriedPens_) {
+            const int here = carried.bytes + move;
+            const std::size_t i = at(c, carried.pen);
+            cost_[i] = here;
+            back_[i] = {Entered, 0, carried.pen};
+            const int* change = penChange_ + carried.pen * held;
+            if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
+                into.plainBytes = bytes;
+                into.plainFrom = carried.pen;
+            }
+            if (const int bytes = here + change[column.reverse]; bytes < into.reverseBytes) {
+                into.reverseBytes = bytes;
+                into.reverseFrom = carried.pen;
+            }
+        }
+        return into;
+    }
+
+    // From each pen that has reached column `c`: on over unchanged cells to
+    // the next change, in the same pen; and the cheapest way into each pen
+    // that shows the cell, the first of equal ones, for the stretches from
+    // `c`.
+    Into moveOnAndChoosePens(int c, const ColumnFacts& column) const {
+        const int* pens = cost_ + at(c, 0);
+        const std::size_t held = states_ - 1;
+        Into into;
+        for (std::size_t p = 0; p < searched_; ++p) {
+            const int here = pens[p];
+            if (here >= Never) {
+                continue;
+            }
+            if (!column.changed) {
+                reach(column.nextChange, p, here + column.moveOn, {Moved, c, p});
+            }
+            const int* change = penChange_ + p * held;
+            if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
+                into.plainBytes = bytes;
+                into.plainFrom = p;
+            }
+            if (const int bytes = here + change[column.reverse]; bytes < into.reverseBytes) {
+                into.reverseBytes = bytes;
+                into.reverseFrom = p;
+            }
+        }
+        return into;
+    }
+
+    // The stretches of equal cells from `c`, each ending where a change ends
+    // or where the stretch does, in the plain pen and the reversed one
+    // (where the cell has one) that show them, each from the pen `into`
+    // chose for it.
+    void writeStretchesFrom(int c, const ColumnFacts& column, const Into& into) const {
+        const auto wrote = [&](int j) {
+            const int glyphs = column.repeated[static_cast<std::size_t>(j - c + 1)];
+            reach(j + 1, column.plain, into.plainBytes + glyphs, {Wrote, c, into.plainFrom});
+            if (column.reversed) {
+                reach(j + 1, column.reverse, into.reverseBytes + glyphs,
+                      {Wrote, c, into.reverseFrom});
+            }
+        };
+        for (int j = column.nextRunEnd; j < column.sameUntil;
+             j = columns_[static_cast<std::size_t>(j) + 1].nextRunEnd) {
+            wrote(j);
+        }
+        wrote(column.sameUntil);
+    }
+
+    // What the row's end costs in each pen, for the next row; the unknown
+    // pen never ends a row, which writes at least one cell.
+    void carryEnd() const {
+        const std::size_t held = states_ - 1;
+        carriedPens_.clear();
+        for (std::size_t q = 0; q < held; ++q) {
+            const int bytes = cost_[at(row_.last + 1, q)];
+            carried_[q] = bytes;
+            if (bytes < Never) {
+                carriedPens_.push_back({q, bytes});
+            }
+        }
+        carried_[held] = Never;
+    }
+
+  private:
+    static std::size_t column(int c) { return static_cast<std::size_t>(c); }
+    std::size_t at(int c, std::size_t pen) const { return column(c) * states_ + pen; }
+
+    // `c` in `pen` for `bytes`, if that is fewer than any way before.
+    void reach(int c, std::size_t pen, int bytes, Back how) const {
+        const std::size_t i = at(c, pen);
+        if (bytes < cost_[i]) {
+            cost_[i] = bytes;
+            back_[i] = how;
+            arrived_[c] = true;
+        }
+    }
+
+    const PlannedRow& row_;
+    MovesIntoRow moves_;  // into the row, from where the last one left the cursor
+    std::size_t states_;
+    std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
+    int* cost_;
+    Back* back_;
+    std::vector<int>& carried_;
+    std::vector<PenBytes>& carriedPens_;
+    const int* penChange_;
+    const ColumnFacts* columns_;
+    bool* arrived_;
+};
+
+// One row: what the search needs of its columns, then the search column by
+// column.
 void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun> runs,
                            std::size_t index, TerminalCursor entry) {
     const PlannedRow& row = rows_[index];
-    const std::size_t pens = pens_.size();
-    const std::size_t states = pens + 1;
-    const auto at = [states](int column, std::size_t pen) {
-        return static_cast<std::size_t>(column) * states + pen;
-    };
-    // Only the columns this row's plan may reach are cleared; their back
-    // pointers are written whenever they are reached.
-    cost_.resize(PlanWidth * states);
-    std::fill(cost_.begin() + static_cast<std::ptrdiff_t>(at(row.from, 0)),
-              cost_.begin() + static_cast<std::ptrdiff_t>(at(row.last + 2, 0)), Never);
-    Back* back = &back_[index * PlanWidth * states];
+    describeColumns(shown, runs, row);
+    const RowSearch search(*this, index, entry);
+    for (int c = search.mayEnterBeforeTheChange() ? row.from : row.first; c <= row.last; ++c) {
+        const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
+        if (c < row.first && !search.arrivedAt(c)) {
+            search.writeStretchesFrom(c, column, search.enterBeforeTheChange(c, column));
+            continue;
+        }
+        if (c <= row.first) {
+            search.enterAt(c);
+        } else if (!search.arrivedAt(c)) {
+            continue;
+        }
+        const RowSearch::Into into = search.moveOnAndChoosePens(c, column);
+        if (into.plainBytes < Never) {
+            search.writeStretchesFrom(c, column, into);
+        }
+    }
+    search.carryEnd();
+}
 
-    // Which columns change, the next change and the next end of a run from
-    // each column, and where the stretch of cells equal to each one ends.
-    std::array<bool, PlanWidth + 1> changed{};
+// Of each column of the row: whether it changes, the next change from it and
+// the move there, the next end of a run, where the stretch of cells equal to
+// it ends, the pens that show its cell and what its glyph costs.
+void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
+                                   const PlannedRow& row) {
+    const auto column = [](int c) { return static_cast<std::size_t>(c); };
+    for (int c = row.from; c <= row.last + 1; ++c) {
+        columns_[column(c)].changed = false;
+    }
     for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
-        std::fill(changed.begin() + runs[r].first, changed.begin() + runs[r].last + 1, true);
+        for (int c = runs[r].first; c <= runs[r].last; ++c) {
+            columns_[column(c)].changed = true;
+        }
     }
-    std::array<int, PlanWidth> nextChange{};
-    std::array<int, PlanWidth> nextRunEnd{};
-    std::array<int, PlanWidth> sameUntil{};
+    const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
     for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
-        const auto u = static_cast<std::size_t>(c);
-        next = changed[u] ? c : next;
-        end = changed[u] && !changed[u + 1] ? c : end;
-        nextChange[u] = next;
-        nextRunEnd[u] = end;
-        sameUntil[static_cast<std::size_t>(c)] =
-            c < row.last && shown.at(row.row, c) == shown.at(row.row, c + 1)
-                ? sameUntil[static_cast<std::size_t>(c) + 1]
-                : c;
+        ColumnFacts& facts = columns_[column(c)];
+        const ShownCell cell = cells[c - 1];
+        next = facts.changed ? c : next;
+        end = facts.changed && !columns_[column(c) + 1].changed ? c : end;
+        facts.nextChange = next;
+        facts.moveOn = facts.changed ? 0 : shortestMoveBytesWithinRow(row.row, c, next);
+        facts.nextRunEnd = end;
+        facts.sameUntil = c < row.last && cell == cells[c] ? columns_[column(c) + 1].sameUntil : c;
+        const std::array<std::int16_t, 2> pens =
+            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
+        facts.reversed = pens[1] >= 0;
+        facts.plain = static_cast<std::uint16_t>(pens[0]);
+        facts.reverse = static_cast<std::uint16_t>(facts.reversed ? pens[1] : pens[0]);
+        facts.repeated = repeatedBytes_[cell.character]->data();
     }
-
-    const auto reach = [&](int column, std::size_t pen, int bytes, Back how) {
-        if (bytes < cost_[at(column, pen)]) {
-            cost_[at(column, pen)] = bytes;
-            back[at(column, pen)] = how;
-        }
-    };
-    // Into the row: at its first change, or a few columns before it.
-    for (int s = row.from; s <= row.first; ++s) {
-        const int move = moveBytes(entry, {row.row, s});
-        for (std::size_t p = 0; p < states; ++p) {
-            if (carried_[p] < Never) {
-                reach(s, p, carried_[p] + move, {Entered, 0, static_cast<std::uint16_t>(p)});
-            }
-        }
-    }
-    for (int c = row.from; c <= row.last; ++c) {
-        const auto column = static_cast<std::uint8_t>(c);
-        // On over unchanged cells to the next change, in the same pen.
-        if (!changed[static_cast<std::size_t>(c)]) {
-            const int to = nextChange[static_cast<std::size_t>(c)];
-            const int move = moveBytes({TerminalCursor::Kind::At, {row.row, c}}, {row.row, to});
-            for (std::size_t p = 0; p < states; ++p) {
-                if (cost_[at(c, p)] < Never) {
-                    reach(to, p, cost_[at(c, p)] + move,
-                          {Moved, column, static_cast<std::uint16_t>(p)});
-                }
-            }
-        }
-        // The stretch of equal cells from here, ending where a change ends
-        // or the stretch does, in either pen that shows it.
-        const ShownCell& cell = shown.at(row.row, c);
-        const std::string_view glyph = glyphUtf8(cell.character);
-        const int until = sameUntil[static_cast<std::size_t>(c)];
-        for (const std::int16_t q : attributePens_[attributeKey(cell.attribute)]) {
-            if (q < 0) {
-                continue;
-            }
-            int best = Never;
-            std::size_t from = 0;
-            for (std::size_t p = 0; p < states; ++p) {
-                const int bytes =
-                    cost_[at(c, p)] + penChange_[p * pens + static_cast<std::size_t>(q)];
-                if (cost_[at(c, p)] < Never && bytes < best) {
-                    best = bytes;
-                    from = p;
-                }
-            }
-            if (best == Never) {
-                continue;
-            }
-            const auto wrote = [&](int j) {
-                reach(j + 1, static_cast<std::size_t>(q),
-                      best + repeatedBytes(glyph, j - c + 1, abilities_.repeat),
-                      {Wrote, column, static_cast<std::uint16_t>(from)});
-            };
-            for (int j = nextRunEnd[static_cast<std::size_t>(c)]; j < until;
-                 j = nextRunEnd[static_cast<std::size_t>(j) + 1]) {
-                wrote(j);
-            }
-            wrote(until);
-        }
-    }
-    for (std::size_t q = 0; q < pens; ++q) {
-        carried_[q] = cost_[at(row.last + 1, q)];
-    }
-    carried_[pens] = Never;
 }
 
 // Follows the cheapest plan back from the end of the last row, where it
@@ -250,24 +477,24 @@ void FramePlanner::followBack(std::size_t pen) {
         const Back* back = &back_[i * PlanWidth * states];
         int column = row.last + 1;
         for (;;) {
-            const Back& how = back[static_cast<std::size_t>(column) * states + pen];
-            if (how.kind == Wrote) {
-                actions_.push_back({Action::Kind::Write, row.row, how.column, column - 1, pen});
+            const Back how = back[static_cast<std::size_t>(column) * states + pen];
+            if (how.kind() == Wrote) {
+                actions_.push_back({Action::Kind::Write, row.row, how.column(), column - 1, pen});
             } else {
                 actions_.push_back({Action::Kind::Move, row.row, column, column, pen});
             }
-            pen = how.pen;
-            if (how.kind != Wrote && how.kind != Moved) {
+            pen = how.pen();
+            if (how.kind() != Wrote && how.kind() != Moved) {
                 break;  // entered the row
             }
-            column = how.column;
+            column = how.column();
         }
     }
 }
 
 void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pen,
                         TerminalCursor& cursor, std::string& out) {
-    ByteString sink(out);
+    ByteBuffer sink(out);
     for (auto action = actions_.rbegin(); action != actions_.rend(); ++action) {
         if (action->kind == Action::Kind::Move) {
             const ScreenPosition to{action->row, action->first};

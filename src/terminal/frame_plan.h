@@ -19,8 +19,10 @@ namespace cascadix {
 
 class FramePlanner {
   public:
+    FramePlanner();
+
     // REP is planned only where the terminal has it.
-    void setAbilities(TerminalAbilities abilities) { abilities_ = abilities; }
+    void setAbilities(TerminalAbilities abilities);
 
     // Plans the bytes that write the cells of `runs` as `shown` holds them,
     // on a terminal that holds `pen` with its cursor at `cursor`, and returns
@@ -34,12 +36,41 @@ class FramePlanner {
               std::string& out);
 
   private:
+    // Columns 0 to 81 of a row in the plan: the cursor is after column 80 at 81.
+    static constexpr std::size_t PlanWidth = TextScreen::Columns + 2;
+
     // One entry of the back pointers: how the cheapest way reached a column
-    // of a row with a pen.
-    struct Back {
-        std::uint8_t kind = 0;
-        std::uint8_t column = 0;
-        std::uint16_t pen = 0;
+    // of a row with a pen (the kind of step, the column it came from, the pen
+    // it came from), packed in one word, which is written in one store.
+    class Back {
+      public:
+        Back() = default;
+        constexpr Back(std::uint8_t kind, int column, std::size_t pen)
+            : packed_(kind | static_cast<std::uint32_t>(column) << 8U |
+                      static_cast<std::uint32_t>(pen) << 16U) {}
+        constexpr std::uint8_t kind() const { return packed_ & 0xFFU; }
+        constexpr int column() const { return static_cast<int>(packed_ >> 8U & 0xFFU); }
+        constexpr std::size_t pen() const { return packed_ >> 16U; }
+
+      private:
+        std::uint32_t packed_ = 0;
+    };
+    // A pen that has reached a column, and its bytes there.
+    struct PenBytes {
+        std::size_t pen = 0;
+        int bytes = 0;
+    };
+    // What the search needs to know of a column of the row planned.
+    struct ColumnFacts {
+        bool changed = false;
+        bool reversed = false;          // its cell has a reversed pen
+        std::uint16_t plain = 0;        // the pens that show its cell
+        std::uint16_t reverse = 0;      // (the plain one again where there is no reversed one)
+        int nextChange = 0;             // from an unchanged column: the next change,
+        int moveOn = 0;                 // and the bytes of the move there
+        int nextRunEnd = 0;             // the end of the run it is in, or of the next one
+        int sameUntil = 0;              // where the stretch of cells equal to it ends
+        const int* repeated = nullptr;  // the bytes of each count of its glyph
     };
     struct PlannedRow {
         int row = 0;
@@ -56,23 +87,40 @@ class FramePlanner {
         int last = 0;
         std::size_t pen = 0;
     };
+    // The search through one row, over the working space below.
+    class RowSearch;
 
     void planRows(std::span<const ChangedRun> runs);
     void choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& pen);
+    void addPensOf(CellAttribute attribute);
+    std::int16_t addPen(TerminalPen pen);
+    int penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
     void planRow(const ShownScreen& shown, std::span<const ChangedRun> runs, std::size_t index,
                  TerminalCursor entry);
+    void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
+                         const PlannedRow& row);
     void followBack(std::size_t pen);
 
     TerminalAbilities abilities_;
     // The working space, kept to spare allocations per frame.
     std::vector<PlannedRow> rows_;
-    std::vector<TerminalPen> pens_;  // the pens this frame may use
-    std::vector<int> penChange_;     // bytes from pen i (pens_.size(): unknown) to pen j
-    std::vector<int> cost_;          // of the row planned: per column and pen
-    std::vector<int> carried_;       // per pen: bytes up to the end of the last row planned
-    std::vector<Back> back_;         // per row planned, column and pen
-    std::vector<Action> actions_;    // the plan, last action first
+    std::vector<TerminalPen> pens_;      // the pens this frame may use
+    std::size_t states_ = 0;             // pens_.size() and the unknown pen
+    std::vector<int> penChange_;         // bytes from pen i (pens_.size(): unknown) to pen j
+    std::vector<int> cost_;              // of the row planned: per column and pen
+    std::vector<int> carried_;           // per pen: bytes up to the end of the last row planned
+    std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
+    std::vector<Back> back_;             // per row planned, column and pen
+    std::vector<Action> actions_;        // the plan, last action first
     std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
+    std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
+    std::array<bool, PlanWidth + 1> arrived_{};  // of the row planned: see RowSearch
+    // The bytes of each count of cells of a glyph, as writeRepeated writes
+    // them on this terminal (see repeatedBytesOfEachCount), by character code.
+    std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};
+    // The bytes of every pen change counted so far, kept from frame to frame:
+    // by the codes of the two pens, -1 where not yet counted.
+    std::vector<std::int8_t> penChanges_;
 };
 
 }  // namespace cascadix

@@ -1,13 +1,15 @@
 // The terminal's byte vocabulary: every escape sequence and control byte the
 // program sends, each with one writer.  A writer writes into a sink, either a
 // string to send or a counter, so what a sequence costs is the bytes it writes.
+// The costs the frame planner asks for most (the shortest moves on the
+// screen, the repeats) are tables made at compile time by running the same
+// choosers and writers into the counter.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,21 +149,65 @@ class ByteString {
     std::string& out_;
 };
 
-// Counts the bytes instead: what a sequence costs.
-class ByteCount {
+// Appends to a string too, gathering the bytes in a buffer of its own first
+// and adding them to the string a buffer at a time: for a frame's many
+// sequences of a few bytes each.  The string has them all once flush() is
+// called or the sink is gone.
+class ByteBuffer {
   public:
-    void put(char) { ++bytes_; }
-    void put(std::string_view bytes) { bytes_ += static_cast<int>(bytes.size()); }
+    explicit ByteBuffer(std::string& out) : out_(out) {}
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() { flush(); }
+
+    void put(char c) {
+        if (size_ == bytes_.size()) {
+            flush();
+        }
+        bytes_[size_++] = c;
+    }
+    void put(std::string_view bytes) {
+        for (const char c : bytes) {
+            put(c);
+        }
+    }
     void put(std::string_view bytes, int times) {
-        bytes_ += static_cast<int>(bytes.size()) * std::max(times, 0);
+        for (int i = 0; i < times; ++i) {
+            put(bytes);
+        }
     }
-    void number(int n) {  // in decimal, as ByteString writes it
-        bytes_ += n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 3 + bytesOfLarge(n / 1000);
+    void number(int n) {
+        char digits[12];
+        const auto result = std::to_chars(digits, digits + sizeof digits, n);
+        put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
     }
-    int bytes() const { return bytes_; }
+    void flush() {
+        out_.append(bytes_.data(), size_);
+        size_ = 0;
+    }
 
   private:
-    static int bytesOfLarge(int n) {
+    std::string& out_;
+    std::array<char, 256> bytes_;
+    std::size_t size_ = 0;
+};
+
+// Counts the bytes instead: what a sequence costs.  It counts at compile
+// time too.
+class ByteCount {
+  public:
+    constexpr void put(char) { ++bytes_; }
+    constexpr void put(std::string_view bytes) { bytes_ += static_cast<int>(bytes.size()); }
+    constexpr void put(std::string_view bytes, int times) {
+        bytes_ += static_cast<int>(bytes.size()) * std::max(times, 0);
+    }
+    constexpr void number(int n) {  // in decimal, as ByteString writes it
+        bytes_ += n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 3 + bytesOfLarge(n / 1000);
+    }
+    constexpr int bytes() const { return bytes_; }
+
+  private:
+    static constexpr int bytesOfLarge(int n) {
         int digits = 1;
         for (; n >= 10; n /= 10) {
             ++digits;
@@ -173,7 +219,7 @@ class ByteCount {
 
 // The bytes `write` writes, given a counter.
 template <class Write>
-int bytesOf(Write&& write) {
+constexpr int bytesOf(Write&& write) {
     ByteCount count;
     write(count);
     return count.bytes();
@@ -183,7 +229,7 @@ int bytesOf(Write&& write) {
 
 // CSI n final, with n left out where it is 1, the default.
 template <class Sink>
-void writeCsi(Sink& out, int n, char final) {
+constexpr void writeCsi(Sink& out, int n, char final) {
     out.put(sequence::Csi);
     if (n != 1) {
         out.number(n);
@@ -213,7 +259,7 @@ class ParameterList {
 // CUP shortened where the defaults allow: CSI H, CSI row H, CSI ; column H,
 // CSI row ; column H.
 template <class Sink>
-void writeCursorPosition(Sink& out, ScreenPosition to) {
+constexpr void writeCursorPosition(Sink& out, ScreenPosition to) {
     out.put(sequence::Csi);
     if (to.row != 1) {
         out.number(to.row);
@@ -314,8 +360,8 @@ enum class Vertical : std::uint8_t { Stay, LineFeeds, Down, Up, Row };
 enum class Horizontal : std::uint8_t { Stay, Return, Backspaces, Forward, Back, Column };
 
 template <class Sink>
-void writeVertical(Sink& out, Vertical way, int from, int to) {
-    const int rows = std::abs(to - from);
+constexpr void writeVertical(Sink& out, Vertical way, int from, int to) {
+    const int rows = to > from ? to - from : from - to;
     switch (way) {
         case Vertical::Stay:
             break;
@@ -335,8 +381,8 @@ void writeVertical(Sink& out, Vertical way, int from, int to) {
 }
 
 template <class Sink>
-void writeHorizontal(Sink& out, Horizontal way, int from, int to) {
-    const int columns = std::abs(to - from);
+constexpr void writeHorizontal(Sink& out, Horizontal way, int from, int to) {
+    const int columns = to > from ? to - from : from - to;
     switch (way) {
         case Horizontal::Stay:
             break;
@@ -360,7 +406,7 @@ void writeHorizontal(Sink& out, Horizontal way, int from, int to) {
 
 // The shortest move within a column; of equal ones the first of VPA, line
 // feeds, CUD or CUU.
-inline Vertical shortestVertical(int from, int to) {
+constexpr Vertical shortestVertical(int from, int to) {
     if (from == to) {
         return Vertical::Stay;
     }
@@ -381,7 +427,7 @@ inline Vertical shortestVertical(int from, int to) {
 
 // The shortest move within a row: CR to the first column; elsewhere, of
 // equal ones the first of CHA, backspaces, CUF or CUB.
-inline Horizontal shortestHorizontal(int from, int to) {
+constexpr Horizontal shortestHorizontal(int from, int to) {
     if (from == to) {
         return Horizontal::Stay;
     }
@@ -413,7 +459,8 @@ struct CursorMove {
 };
 
 template <class Sink>
-void writeMove(Sink& out, const CursorMove& move, TerminalCursor from, ScreenPosition to) {
+constexpr void writeMove(Sink& out, const CursorMove& move, TerminalCursor from,
+                         ScreenPosition to) {
     if (move.absolute) {
         writeCursorPosition(out, to);
         return;
@@ -431,7 +478,10 @@ struct ShortestMove {
     CursorMove move;
     int bytes = 0;
 };
-inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
+// The shortest move counted by running writeMove over the candidates, from
+// any cursor to any place.  Kept out of line: shortestMove, which the planner
+// asks many times a frame, then stays a few lookups.
+[[gnu::noinline]] inline ShortestMove countedShortestMove(TerminalCursor from, ScreenPosition to) {
     using Kind = TerminalCursor::Kind;
     if (from.kind == Kind::At && from.at == to) {
         return {};
@@ -450,6 +500,105 @@ inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
     return relative.bytes < absolute.bytes ? relative : absolute;
 }
 
+// The parts of a move on the 80x25 screen, counted at compile time (in
+// terminal_bytes.cpp) by running the choosers and the writers above: the
+// shortest way between two rows and between two columns, each with the
+// bytes its writer writes, and the bytes of CUP to each cell.  Indexed from
+// 1, as rows and columns are counted.  A move's bytes add up: CR, then the
+// way within the column, then the way within the row (see writeMove).
+template <class Way>
+struct CountedWay {
+    Way way{};
+    int bytes = 0;
+};
+using VerticalWays =
+    std::array<std::array<CountedWay<Vertical>, TextScreen::Rows + 1>, TextScreen::Rows + 1>;
+using HorizontalWays = std::array<std::array<CountedWay<Horizontal>, TextScreen::Columns + 1>,
+                                  TextScreen::Columns + 1>;
+using PositionBytes = std::array<std::array<int, TextScreen::Columns + 1>, TextScreen::Rows + 1>;
+extern const VerticalWays ShortestVerticals;
+extern const HorizontalWays ShortestHorizontals;
+extern const PositionBytes CursorPositionBytes;
+
+constexpr bool onScreen(ScreenPosition at) {
+    return at.row >= 1 && at.row <= TextScreen::Rows && at.column >= 1 &&
+           at.column <= TextScreen::Columns;
+}
+
+// countedShortestMove's move and bytes, from the tables where the cursor and
+// the place are on the screen (past the end of a row, the cursor is in column
+// 80), counted otherwise.
+inline ShortestMove shortestMove(TerminalCursor from, ScreenPosition to) {
+    using Kind = TerminalCursor::Kind;
+    if (!onScreen(to) || (from.kind != Kind::Unknown && !onScreen(from.at))) [[unlikely]] {
+        return countedShortestMove(from, to);
+    }
+    if (from.kind == Kind::At && from.at == to) {
+        return {};
+    }
+    const auto index = [](int n) { return static_cast<std::size_t>(n); };
+    const ShortestMove absolute{{.absolute = true},
+                                CursorPositionBytes[index(to.row)][index(to.column)]};
+    if (from.kind == Kind::Unknown) {
+        return absolute;
+    }
+    const bool returnFirst = from.kind == Kind::PastEnd;
+    const CountedWay<Vertical> vertical = ShortestVerticals[index(from.at.row)][index(to.row)];
+    const CountedWay<Horizontal> horizontal =
+        ShortestHorizontals[index(returnFirst ? 1 : from.at.column)][index(to.column)];
+    const ShortestMove relative{{false, returnFirst, vertical.way, horizontal.way},
+                                (returnFirst ? 1 : 0) + vertical.bytes + horizontal.bytes};
+    return relative.bytes < absolute.bytes ? relative : absolute;
+}
+
+// The bytes of shortestMove from one cursor to each cell of one row, worked
+// out once for the row, for the planner, which asks for them most: CUP, or
+// the same way within the column to the row and the way within the row to
+// each column, whichever is shorter, as shortestMove chooses.
+class MovesIntoRow {
+  public:
+    MovesIntoRow(TerminalCursor from, int row) : from_(from), row_(row) {
+        using Kind = TerminalCursor::Kind;
+        const auto index = [](int n) { return static_cast<std::size_t>(n); };
+        if (!onScreen({row, 1}) || (from.kind != Kind::Unknown && !onScreen(from.at))) {
+            return;  // counted, column by column
+        }
+        positions_ = CursorPositionBytes[index(row)].data();
+        if (from.kind == Kind::Unknown) {
+            return;
+        }
+        const bool returnFirst = from.kind == Kind::PastEnd;
+        withinRow_ = ShortestHorizontals[index(returnFirst ? 1 : from.at.column)].data();
+        toRow_ = (returnFirst ? 1 : 0) + ShortestVerticals[index(from.at.row)][index(row)].bytes;
+    }
+
+    int bytes(int column) const {
+        const auto c = static_cast<std::size_t>(column);
+        if (positions_ == nullptr || column < 1 || column > TextScreen::Columns) [[unlikely]] {
+            return shortestMove(from_, {row_, column}).bytes;
+        }
+        if (withinRow_ == nullptr) {
+            return positions_[c];
+        }
+        return std::min(toRow_ + withinRow_[c].bytes, positions_[c]);
+    }
+
+  private:
+    TerminalCursor from_;
+    int row_;
+    const int* positions_ = nullptr;                     // CUP to each column of the row
+    const CountedWay<Horizontal>* withinRow_ = nullptr;  // from the cursor's column (or 1)
+    int toRow_ = 0;                                      // CR first, and the way to the row
+};
+
+// The bytes of shortestMove from one column of a row to another of the row
+// (on the screen): CUP, or the way within the row, whichever is shorter.
+inline int shortestMoveBytesWithinRow(int row, int from, int to) {
+    const auto index = [](int n) { return static_cast<std::size_t>(n); };
+    return std::min(ShortestHorizontals[index(from)][index(to)].bytes,
+                    CursorPositionBytes[index(row)][index(to)]);
+}
+
 template <class Sink>
 void writeShortestMove(Sink& out, TerminalCursor from, ScreenPosition to) {
     writeMove(out, shortestMove(from, to).move, from, to);
@@ -466,7 +615,7 @@ constexpr bool repeatable(std::string_view glyph) {
 // with REP (where `repeat` allows it), whichever is shorter; of equal ones,
 // the glyphs.
 template <class Sink>
-void writeRepeated(Sink& out, std::string_view glyph, int count, bool repeat = true) {
+constexpr void writeRepeated(Sink& out, std::string_view glyph, int count, bool repeat = true) {
     out.put(glyph);
     const int more = count - 1;
     if (more <= 0) {
@@ -479,6 +628,19 @@ void writeRepeated(Sink& out, std::string_view glyph, int count, bool repeat = t
     } else {
         again(out);
     }
+}
+
+// The bytes of writeRepeated, which depend on the glyph's length alone; for
+// glyphs of up to four bytes (every UTF-8 character) and a row's worth of
+// cells, from a table counted at compile time (in terminal_bytes.cpp) by
+// writing a glyph of each length: [repeat][glyph's bytes][count].
+inline constexpr std::size_t LongestGlyph = 4;
+using RepeatBytes = std::array<int, TextScreen::Columns + 1>;
+extern const std::array<std::array<RepeatBytes, LongestGlyph + 1>, 2> RepeatedBytes;
+// The row of the table for one glyph: its bytes for each count from 1 to a
+// row's worth, at that index.  `glyph` is one UTF-8 character.
+inline const RepeatBytes& repeatedBytesOfEachCount(std::string_view glyph, bool repeat) {
+    return RepeatedBytes[repeat ? 1 : 0][std::clamp<std::size_t>(glyph.size(), 1, LongestGlyph)];
 }
 
 // The hand-back, with the cursor put back in the style the terminal reported

@@ -45,6 +45,40 @@ TEST(ShownScreen, RunsAreTheCellsThatChangedRowByRow) {
     EXPECT_EQ(shown.at(25, 1), (ShownCell{' ', Reverse}));
 }
 
+// The model is compared eight cells at a time before cell by cell: runs
+// that cross from one group of eight into the next, that end or start on
+// the edge of one, that fill one, and changes that leave one alone between
+// them, on a row and after it too.
+TEST(ShownScreen, RunsAcrossAndBesideGroupsOfCellsAreWhole) {
+    const struct {
+        std::vector<int> columns;  // written with 'x'
+        std::vector<ChangedRun> runs;
+    } cases[] = {
+        {{6, 7, 8, 9, 10, 11}, {{4, 6, 11}}},
+        {{8}, {{4, 8, 8}}},
+        {{9}, {{4, 9, 9}}},
+        {{9, 10, 11, 12, 13, 14, 15, 16}, {{4, 9, 16}}},
+        {{8, 17}, {{4, 8, 8}, {4, 17, 17}}},
+        {{1, 80}, {{4, 1, 1}, {4, 80, 80}}},
+        {{72, 73, 74}, {{4, 72, 74}}},
+    };
+    for (const auto& [columns, expected] : cases) {
+        TextScreen screen;
+        ShownScreen shown;
+        runs(shown, screen);
+        screen.setPosition(5, 3, false);
+        screen.writeText("y");  // a row after it changes too
+        for (const int column : columns) {
+            screen.setPosition(4, column, false);
+            screen.writeText("x");
+        }
+        std::vector<ChangedRun> wanted = expected;
+        wanted.push_back({5, 3, 3});
+        EXPECT_EQ(runs(shown, screen), wanted) << "from column " << columns.front();
+        EXPECT_TRUE(runs(shown, screen).empty());
+    }
+}
+
 // After an erase, what the model showed before is gone: every cell that is
 // not the blank changes, on rows the model left alone and beside its changes.
 TEST(ShownScreen, AfterAnEraseEveryCellThatIsNotTheBlankChanges) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace cascadix {
 namespace {
@@ -115,6 +117,185 @@ TEST(TerminalBytes, MovesWriteTheirForms) {
     expectBytes("\x1b[C", move(at, {5, 11}), "CUF");
     expectBytes("\r", move(at, {5, 1}), "CR");
     expectBytes("\r\n", move(pastEnd, {6, 1}), "past the end: CR first");
+}
+
+// The costs the planner looks up instead of counting, against the writers
+// run into the counter: the shortest move from every place a cursor can be
+// (nowhere known, at any cell, past the end of any row) to cells on both
+// sides of each change in the number of digits, move and bytes alike, and
+// to every cell of rows on both sides of such changes; the move within a row
+// from every column to every other; and the repeats of
+// glyphs of each length, at every count a row holds.
+TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
+    using Kind = TerminalCursor::Kind;
+    int mismatches = 0;
+    const auto expectSame = [&](int looked, int counted, const std::string& what) {
+        if (looked != counted && ++mismatches <= 5) {
+            ADD_FAILURE() << what << ": looked up " << looked << ", counted " << counted;
+        }
+    };
+    std::vector<TerminalCursor> cursors{{}};
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        cursors.push_back({Kind::PastEnd, {row, TextScreen::Columns}});
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            cursors.push_back({Kind::At, {row, column}});
+        }
+    }
+    const auto written = [](const ShortestMove& shortest, TerminalCursor from, ScreenPosition to) {
+        std::string bytes;
+        ByteString out(bytes);
+        writeMove(out, shortest.move, from, to);
+        return bytes;
+    };
+    for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
+        for (const int column : {1, 2, 3, 9, 10, 11, 12, 40, 79, 80}) {
+            const ScreenPosition to{row, column};
+            for (const TerminalCursor from : cursors) {
+                const std::string what =
+                    "move to (" + std::to_string(row) + ", " + std::to_string(column) + ") from (" +
+                    std::to_string(from.at.row) + ", " + std::to_string(from.at.column) +
+                    ") of kind " + std::to_string(static_cast<int>(from.kind));
+                const ShortestMove looked = shortestMove(from, to);
+                const ShortestMove counted = countedShortestMove(from, to);
+                const std::string bytes = written(counted, from, to);
+                expectSame(looked.bytes, counted.bytes, what);
+                expectSame(looked.bytes, static_cast<int>(bytes.size()), what + ", bytes written");
+                if (written(looked, from, to) != bytes && ++mismatches <= 5) {
+                    ADD_FAILURE() << what << ": another move";
+                }
+            }
+        }
+    }
+    for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
+        for (const TerminalCursor from : cursors) {
+            const MovesIntoRow moves(from, row);
+            for (int column = 1; column <= TextScreen::Columns; ++column) {
+                expectSame(moves.bytes(column), countedShortestMove(from, {row, column}).bytes,
+                           "move into row " + std::to_string(row) + " to column " +
+                               std::to_string(column) + " from (" + std::to_string(from.at.row) +
+                               ", " + std::to_string(from.at.column) + ") of kind " +
+                               std::to_string(static_cast<int>(from.kind)));
+            }
+        }
+    }
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        for (int from = 1; from <= TextScreen::Columns; ++from) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                expectSame(shortestMoveBytesWithinRow(row, from, to),
+                           countedShortestMove({Kind::At, {row, from}}, {row, to}).bytes,
+                           "row " + std::to_string(row) + " from " + std::to_string(from) + " to " +
+                               std::to_string(to));
+            }
+        }
+    }
+    for (const std::string_view glyph : {"x", "\xc3\xa9", "\xe2\x94\x80", "\xf0\x9d\x84\x9e"}) {
+        for (const bool repeat : {false, true}) {
+            for (int count = 1; count <= TextScreen::Columns; ++count) {
+                const std::string what = std::to_string(count) + " of a glyph of " +
+                                         std::to_string(glyph.size()) + " bytes" +
+                                         (repeat ? ", with REP" : "");
+                const int counted =
+                    bytesOf([&](auto& out) { writeRepeated(out, glyph, count, repeat); });
+                expectSame(repeatedBytesOfEachCount(glyph, repeat)[static_cast<std::size_t>(count)],
+                           counted, what);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "mismatches in all";
+}
+
+// What lets the planner leave the columns before a row's first change
+// unsearched: a move into the row and then a move on within it are never
+// shorter than the one move to where they end, from any place the cursor can
+// be.  Shown in two parts over every row and column, then the whole from
+// every cursor place of some rows.
+TEST(TerminalBytes, AMoveAndAMoveOnAreNeverShorterThanOneMove) {
+    using Kind = TerminalCursor::Kind;
+    const auto index = [](int n) { return static_cast<std::size_t>(n); };
+    const auto within = [&](int from, int to) {
+        return ShortestHorizontals[index(from)][index(to)].bytes;
+    };
+    int shorter = 0;
+    for (int from = 1; from <= TextScreen::Columns; ++from) {
+        for (int by = 1; by <= TextScreen::Columns; ++by) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                if (within(from, by) + within(by, to) < within(from, to) && ++shorter <= 5) {
+                    ADD_FAILURE() << "within a row, " << from << " to " << by << " to " << to;
+                }
+            }
+        }
+    }
+    for (int row = 1; row <= TextScreen::Rows; ++row) {
+        for (int by = 1; by <= TextScreen::Columns; ++by) {
+            for (int to = 1; to <= TextScreen::Columns; ++to) {
+                if (CursorPositionBytes[index(row)][index(by)] + within(by, to) <
+                        CursorPositionBytes[index(row)][index(to)] &&
+                    ++shorter <= 5) {
+                    ADD_FAILURE() << "CUP to (" << row << ", " << by << ") and on to " << to;
+                }
+            }
+        }
+    }
+    for (const int cursorRow : {1, 2, 13, 24, 25}) {
+        std::vector<TerminalCursor> cursors{{}, {Kind::PastEnd, {cursorRow, TextScreen::Columns}}};
+        for (int column = 1; column <= TextScreen::Columns; ++column) {
+            cursors.push_back({Kind::At, {cursorRow, column}});
+        }
+        for (const TerminalCursor from : cursors) {
+            for (const int row : {1, 12, 25}) {
+                const MovesIntoRow moves(from, row);
+                for (int by = 1; by <= TextScreen::Columns; ++by) {
+                    for (int to = 1; to <= TextScreen::Columns; ++to) {
+                        if (moves.bytes(by) + shortestMoveBytesWithinRow(row, by, to) <
+                                moves.bytes(to) &&
+                            ++shorter <= 5) {
+                            ADD_FAILURE()
+                                << "from (" << from.at.row << ", " << from.at.column << ") of kind "
+                                << static_cast<int>(from.kind) << " into row " << row << " at "
+                                << by << ", on to " << to;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shorter, 0);
+}
+
+// The other part of it: changes of pen one after another never cost fewer
+// bytes than the one change, from the unknown pen too, over every pen the
+// screen's colours give.
+TEST(TerminalBytes, ChangesOfPenAreNeverShorterThanOne) {
+    std::vector<TerminalPen> pens;
+    for (std::uint8_t foreground = 0; foreground < 16; ++foreground) {
+        for (std::uint8_t background = 0; background < 8; ++background) {
+            pens.push_back({foreground, background, false});
+            pens.push_back({foreground, background, true});
+        }
+    }
+    const std::size_t count = pens.size();
+    std::vector<int> change((count + 1) * count);  // from pen i (count: unknown) to pen j
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            const std::optional<TerminalPen> held =
+                from < count ? std::optional<TerminalPen>(pens[from]) : std::nullopt;
+            change[from * count + to] =
+                bytesOf([&](auto& out) { writePenChange(out, held, pens[to]); });
+        }
+    }
+    int shorter = 0;
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t by = 0; by < count; ++by) {
+            for (std::size_t to = 0; to < count; ++to) {
+                if (change[from * count + by] + change[by * count + to] <
+                        change[from * count + to] &&
+                    ++shorter <= 5) {
+                    ADD_FAILURE() << "pen " << from << " to " << by << " to " << to;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shorter, 0);
 }
 
 }  // namespace
