@@ -3,8 +3,10 @@
 #include "terminal/frame_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -129,12 +131,21 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
     }
     const std::size_t count = pens_.size();
     states_ = count + 1;
+    if (pens_ == penChangesFor_) {
+        return;  // the changes between them are those of the last frame
+    }
+    penChangesFor_ = pens_;
+    penChangeBytes_.resize((count + 1) * count);
     penChange_.resize((count + 1) * count);
-    for (std::size_t to = 0; to < count; ++to) {
-        for (std::size_t from = 0; from < count; ++from) {
-            penChange_[from * count + to] = penChangeBytes(pens_[from], pens_[to]);
+    unkeptPenChanges_.clear();
+    keepRoomForPenChanges((count + 1) * count);
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            const std::string_view bytes =
+                penChangeBytes(from < count ? std::optional(pens_[from]) : std::nullopt, pens_[to]);
+            penChangeBytes_[from * count + to] = bytes;
+            penChange_[from * count + to] = static_cast<int>(bytes.size());
         }
-        penChange_[count * count + to] = penChangeBytes(std::nullopt, pens_[to]);
     }
 }
 
@@ -157,23 +168,70 @@ std::int16_t FramePlanner::addPen(TerminalPen pen) {
     return static_cast<std::int16_t>(pens_.size() - 1);
 }
 
-// The bytes writePenChange writes, counted once for each pair of pens that
-// has a code and kept for the frames after.
-int FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to) {
-    const auto count = [&] { return bytesOf([&](auto& sink) { writePenChange(sink, from, to); }); };
+namespace {
+
+// Where a change of pen is looked for first in a table of `slots`, a power of
+// two: the top bits of a multiplicative hash.
+std::size_t keptSlot(std::uint32_t key, std::size_t slots) {
+    const auto bits = static_cast<unsigned>(std::countr_zero(slots));
+    return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15U) >> (64U - bits));
+}
+
+}  // namespace
+
+// Room for `more` changes of pen to be kept without the table growing, so
+// that the bytes of those kept stay where they are until the next frame.
+void FramePlanner::keepRoomForPenChanges(std::size_t more) {
+    if (2 * (penChangesKept_ + more) <= keptPenChanges_.size()) {
+        return;
+    }
+    std::vector<KeptPenChange> kept(
+        std::bit_ceil(std::max<std::size_t>(64, 4 * (penChangesKept_ + more))));
+    for (const KeptPenChange& change : keptPenChanges_) {
+        if (change.key != 0) {
+            std::size_t i = keptSlot(change.key, kept.size());
+            while (kept[i].key != 0) {
+                i = (i + 1) & (kept.size() - 1);
+            }
+            kept[i] = change;
+        }
+    }
+    keptPenChanges_.swap(kept);
+}
+
+// The bytes writePenChange writes from `from` to `to`: written once for each
+// pair of pens that has a code, and kept for the frames after.
+std::string_view FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from,
+                                              TerminalPen to) {
+    const auto write = [&](std::string& bytes) {
+        ByteString sink(bytes);
+        writePenChange(sink, from, to);
+    };
     const std::optional<std::size_t> toCode = penCode(to);
     const std::optional<std::size_t> fromCode = from ? penCode(*from) : PenCodes;
     if (!toCode || !fromCode) {
-        return count();
+        write(unkeptPenChanges_.emplace_back());
+        return unkeptPenChanges_.back();
     }
-    if (penChanges_.empty()) {
-        penChanges_.assign((PenCodes + 1) * PenCodes, -1);
+    const auto key = static_cast<std::uint32_t>(1 + *fromCode * PenCodes + *toCode);
+    std::size_t i = keptSlot(key, keptPenChanges_.size());
+    while (keptPenChanges_[i].key != 0 && keptPenChanges_[i].key != key) {
+        i = (i + 1) & (keptPenChanges_.size() - 1);
     }
-    std::int8_t& bytes = penChanges_[*fromCode * PenCodes + *toCode];
-    if (bytes < 0) {
-        bytes = static_cast<std::int8_t>(count());  // at most the 12 of CSI 0;9x;4x;7m
+    KeptPenChange& kept = keptPenChanges_[i];
+    if (kept.key != key) {
+        std::string bytes;
+        write(bytes);
+        if (bytes.size() > kept.bytes.size()) {  // none between the screen's colours is
+            unkeptPenChanges_.push_back(std::move(bytes));
+            return unkeptPenChanges_.back();
+        }
+        kept.key = key;
+        kept.length = static_cast<std::uint8_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), kept.bytes.begin());
+        ++penChangesKept_;
     }
-    return bytes;
+    return {kept.bytes.data(), kept.length};
 }
 
 // The search through one row, its steps named: into the row, then from
@@ -495,6 +553,10 @@ void FramePlanner::followBack(std::size_t pen) {
 void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pen,
                         TerminalCursor& cursor, std::string& out) {
     ByteBuffer sink(out);
+    const std::size_t count = pens_.size();
+    std::size_t held =
+        pen ? static_cast<std::size_t>(std::find(pens_.begin(), pens_.end(), *pen) - pens_.begin())
+            : count;
     for (auto action = actions_.rbegin(); action != actions_.rend(); ++action) {
         if (action->kind == Action::Kind::Move) {
             const ScreenPosition to{action->row, action->first};
@@ -502,7 +564,9 @@ void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pe
             cursor = {TerminalCursor::Kind::At, to};
             continue;
         }
-        writePenChange(sink, pen, pens_[action->pen]);
+        // writePenChange's bytes, as the plan counted them.
+        sink.put(penChangeBytes_[held * count + action->pen]);
+        held = action->pen;
         pen = pens_[action->pen];
         writeRepeated(sink, glyphUtf8(shown.at(action->row, action->first).character),
                       action->last - action->first + 1, abilities_.repeat);

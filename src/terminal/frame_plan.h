@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/shown_screen.h"
@@ -94,7 +96,8 @@ class FramePlanner {
     void choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& pen);
     void addPensOf(CellAttribute attribute);
     std::int16_t addPen(TerminalPen pen);
-    int penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
+    void keepRoomForPenChanges(std::size_t more);
+    std::string_view penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
     void planRow(const ShownScreen& shown, std::span<const ChangedRun> runs, std::size_t index,
                  TerminalCursor entry);
     void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
@@ -104,10 +107,14 @@ class FramePlanner {
     TerminalAbilities abilities_;
     // The working space, kept to spare allocations per frame.
     std::vector<PlannedRow> rows_;
-    std::vector<TerminalPen> pens_;      // the pens this frame may use
-    std::size_t states_ = 0;             // pens_.size() and the unknown pen
-    std::vector<int> penChange_;         // bytes from pen i (pens_.size(): unknown) to pen j
-    std::vector<int> cost_;              // of the row planned: per column and pen
+    std::vector<TerminalPen> pens_;  // the pens this frame may use
+    std::size_t states_ = 0;         // pens_.size() and the unknown pen
+    // From pen i (pens_.size(): unknown) to pen j: the bytes writePenChange
+    // writes, and how many.
+    std::vector<std::string_view> penChangeBytes_;
+    std::vector<int> penChange_;
+    std::vector<TerminalPen> penChangesFor_;  // the pens_ the two were made for
+    std::vector<int> cost_;                   // of the row planned: per column and pen
     std::vector<int> carried_;           // per pen: bytes up to the end of the last row planned
     std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
     std::vector<Back> back_;             // per row planned, column and pen
@@ -118,9 +125,16 @@ class FramePlanner {
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
     std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};
-    // The bytes of every pen change counted so far, kept from frame to frame:
-    // by the codes of the two pens, -1 where not yet counted.
-    std::vector<std::int8_t> penChanges_;
+    // The bytes of every change of pen written so far, kept from frame to
+    // frame: by the codes of the two pens, in a table of open addressing.
+    struct KeptPenChange {
+        std::uint32_t key = 0;  // 0: none; else 1 and the codes
+        std::uint8_t length = 0;
+        std::array<char, 15> bytes{};
+    };
+    std::vector<KeptPenChange> keptPenChanges_;
+    std::size_t penChangesKept_ = 0;
+    std::deque<std::string> unkeptPenChanges_;  // of the frame, between pens without a code
 };
 
 }  // namespace cascadix
