@@ -254,7 +254,6 @@ class FramePlanner::RowSearch {
 
     RowSearch(FramePlanner& planner, std::size_t index, TerminalCursor entry)
         : row_(planner.rows_[index]),
-          moves_(entry, row_.row),
           states_(planner.states_),
           // The unknown pen, last, reaches only the row it is carried into.
           searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
@@ -264,15 +263,16 @@ class FramePlanner::RowSearch {
           carriedPens_(planner.carriedPens_),
           penChange_(planner.penChange_.data()),
           columns_(planner.columns_.data()),
-          arrived_(planner.arrived_.data()) {
+          arrived_(planner.arrived_.data()),
+          stamp_(++planner.rowsSearched_) {
         // Only the columns the row's plan may reach are cleared; their back
         // pointers are written whenever they are reached.
         std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
-        std::fill(arrived_ + row_.from, arrived_ + row_.last + 2, false);
+        MovesIntoRow(entry, row_.row).bytesOfEach(row_.from, row_.first, movesInto_.data());
     }
 
     // Whether any pen has come to `c` from a column before it.
-    bool arrivedAt(int c) const { return arrived_[c]; }
+    bool arrivedAt(int c) const { return arrived_[c] == stamp_; }
 
     // Whether a way into the row before its first change could come to the
     // change, or past it, for as few bytes as the ways from the move into the
@@ -292,7 +292,7 @@ class FramePlanner::RowSearch {
         if (row_.from >= change) {
             return false;
         }
-        const int intoTheChange = moves_.bytes(change);
+        const int intoTheChange = moveInto(change);
         const ColumnFacts& atTheChange = columns_[column(change)];
         std::array<int, EntryRewrite + 1>
             written;  // at a column: the fewest bytes that wrote to it
@@ -300,8 +300,9 @@ class FramePlanner::RowSearch {
         const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
         for (int c = row_.from; c < change; ++c) {
             const ColumnFacts& facts = columns_[column(c)];
-            const int here = std::min(moves_.bytes(c), c > row_.from ? writtenAt(c) : Never);
-            if (c > row_.from && writtenAt(c) + facts.moveOn <= intoTheChange) {
+            const int here = std::min(moveInto(c), c > row_.from ? writtenAt(c) : Never);
+            if (c > row_.from && writtenAt(c) < Never &&
+                writtenAt(c) + shortestMoveBytesWithinRow(row_.row, c, change) <= intoTheChange) {
                 return true;  // written to here, then on to the change
             }
             const int end = facts.sameUntil + 1;
@@ -338,7 +339,7 @@ class FramePlanner::RowSearch {
     // from another, so where one has come for as many bytes, the entry is
     // the way kept.
     void enterAt(int c) const {
-        const int move = moves_.bytes(c);
+        const int move = moveInto(c);
         for (const PenBytes carried : carriedPens_) {
             const std::size_t i = at(c, carried.pen);
             if (carried.bytes + move <= cost_[i]) {
@@ -355,7 +356,7 @@ class FramePlanner::RowSearch {
     // there is never longer than the move here and that move on added (the
     // test TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).
     Into enterBeforeTheChange(int c, const ColumnFacts& column) const {
-        const int move = moves_.bytes(c);
+        const int move = moveInto(c);
         const std::size_t held = states_ - 1;
         Into into;
         for (const PenBytes carried : carriedPens_) {
@@ -381,6 +382,8 @@ class FramePlanner::RowSearch {
     // that shows the cell, the first of equal ones, for the stretches from
     // `c`.
     Into moveOnAndChoosePens(int c, const ColumnFacts& column) const {
+        const int moveOn =
+            column.changed ? 0 : shortestMoveBytesWithinRow(row_.row, c, column.nextChange);
         const int* pens = cost_ + at(c, 0);
         const std::size_t held = states_ - 1;
         Into into;
@@ -390,7 +393,7 @@ class FramePlanner::RowSearch {
                 continue;
             }
             if (!column.changed) {
-                reach(column.nextChange, p, here + column.moveOn, {Moved, c, p});
+                reach(column.nextChange, p, here + moveOn, {Moved, c, p});
             }
             const int* change = penChange_ + p * held;
             if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
@@ -450,12 +453,15 @@ class FramePlanner::RowSearch {
         if (bytes < cost_[i]) {
             cost_[i] = bytes;
             back_[i] = how;
-            arrived_[c] = true;
+            arrived_[c] = stamp_;
         }
     }
 
     const PlannedRow& row_;
-    MovesIntoRow moves_;  // into the row, from where the last one left the cursor
+    // The move into the row to each column from its start to its first change,
+    // from where the last row left the cursor.
+    int moveInto(int c) const { return movesInto_[static_cast<std::size_t>(c - row_.from)]; }
+    std::array<int, EntryRewrite + 1> movesInto_;
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
     int* cost_;
@@ -464,7 +470,11 @@ class FramePlanner::RowSearch {
     std::vector<PenBytes>& carriedPens_;
     const int* penChange_;
     const ColumnFacts* columns_;
-    bool* arrived_;
+    // Per column: the stamp of the last row searched that a pen came to it in
+    // from another column.  A stale stamp that matches after the count wraps
+    // only sends a column down the general way, to the same result.
+    std::uint32_t* arrived_;
+    std::uint32_t stamp_;
 };
 
 // One row: what the search needs of its columns, then the search column by
@@ -474,7 +484,11 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     const PlannedRow& row = rows_[index];
     describeColumns(shown, runs, row);
     const RowSearch search(*this, index, entry);
-    for (int c = search.mayEnterBeforeTheChange() ? row.from : row.first; c <= row.last; ++c) {
+    const bool early = search.mayEnterBeforeTheChange();
+    if (early) {
+        describePens(shown, row, row.from, row.first - 1);
+    }
+    for (int c = early ? row.from : row.first; c <= row.last; ++c) {
         const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
         if (c < row.first && !search.arrivedAt(c)) {
             search.writeStretchesFrom(c, column, search.enterBeforeTheChange(c, column));
@@ -493,9 +507,10 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     search.carryEnd();
 }
 
-// Of each column of the row: whether it changes, the next change from it and
-// the move there, the next end of a run, where the stretch of cells equal to
-// it ends, the pens that show its cell and what its glyph costs.
+// Of each column of the row: whether it changes, the next change from it, the
+// next end of a run, where the stretch of cells equal to it ends and what its
+// glyph costs; and from the first change on, the pens that show its cell (the
+// columns before it need them only where they are searched).
 void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                                    const PlannedRow& row) {
     const auto column = [](int c) { return static_cast<std::size_t>(c); };
@@ -514,15 +529,23 @@ void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const Cha
         next = facts.changed ? c : next;
         end = facts.changed && !columns_[column(c) + 1].changed ? c : end;
         facts.nextChange = next;
-        facts.moveOn = facts.changed ? 0 : shortestMoveBytesWithinRow(row.row, c, next);
         facts.nextRunEnd = end;
         facts.sameUntil = c < row.last && cell == cells[c] ? columns_[column(c) + 1].sameUntil : c;
+        facts.repeated = repeatedBytes_[cell.character]->data();
+    }
+    describePens(shown, row, row.first, row.last);
+}
+
+// The pens that show the cells of columns `first` to `last` of the row.
+void FramePlanner::describePens(const ShownScreen& shown, const PlannedRow& row, int first,
+                                int last) {
+    for (int c = first; c <= last; ++c) {
+        ColumnFacts& facts = columns_[static_cast<std::size_t>(c)];
         const std::array<std::int16_t, 2> pens =
-            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
+            attributePens_[static_cast<std::size_t>(attributeKey(shown.at(row.row, c).attribute))];
         facts.reversed = pens[1] >= 0;
         facts.plain = static_cast<std::uint16_t>(pens[0]);
         facts.reverse = static_cast<std::uint16_t>(facts.reversed ? pens[1] : pens[0]);
-        facts.repeated = repeatedBytes_[cell.character]->data();
     }
 }
 

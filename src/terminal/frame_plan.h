@@ -68,8 +68,7 @@ class FramePlanner {
         bool reversed = false;          // its cell has a reversed pen
         std::uint16_t plain = 0;        // the pens that show its cell
         std::uint16_t reverse = 0;      // (the plain one again where there is no reversed one)
-        int nextChange = 0;             // from an unchanged column: the next change,
-        int moveOn = 0;                 // and the bytes of the move there
+        int nextChange = 0;             // from an unchanged column: the next change
         int nextRunEnd = 0;             // the end of the run it is in, or of the next one
         int sameUntil = 0;              // where the stretch of cells equal to it ends
         const int* repeated = nullptr;  // the bytes of each count of its glyph
@@ -102,6 +101,7 @@ class FramePlanner {
                  TerminalCursor entry);
     void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                          const PlannedRow& row);
+    void describePens(const ShownScreen& shown, const PlannedRow& row, int first, int last);
     void followBack(std::size_t pen);
 
     TerminalAbilities abilities_;
@@ -121,7 +121,8 @@ class FramePlanner {
     std::vector<Action> actions_;        // the plan, last action first
     std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
     std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
-    std::array<bool, PlanWidth + 1> arrived_{};  // of the row planned: see RowSearch
+    std::array<std::uint32_t, PlanWidth + 1> arrived_{};            // see RowSearch
+    std::uint32_t rowsSearched_ = 0;
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
     std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};

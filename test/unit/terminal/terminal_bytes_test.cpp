@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -169,7 +170,12 @@ TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
     for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
         for (const TerminalCursor from : cursors) {
             const MovesIntoRow moves(from, row);
+            std::array<int, TextScreen::Columns> each{};
+            moves.bytesOfEach(1, TextScreen::Columns, each.data());
             for (int column = 1; column <= TextScreen::Columns; ++column) {
+                expectSame(each[static_cast<std::size_t>(column - 1)], moves.bytes(column),
+                           "each move into row " + std::to_string(row) + " at once, to column " +
+                               std::to_string(column));
                 expectSame(moves.bytes(column), countedShortestMove(from, {row, column}).bytes,
                            "move into row " + std::to_string(row) + " to column " +
                                std::to_string(column) + " from (" + std::to_string(from.at.row) +
