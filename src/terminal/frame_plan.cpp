@@ -280,8 +280,10 @@ class FramePlanner::RowSearch {
     // no search: every way through them costs more, in any pen (pen changes
     // one after another never cost fewer bytes than the one change, and a
     // move into the row and a move on to the change never fewer than the one
-    // move: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne and
-    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).  Before the
+    // move, and a stretch of more cells never fewer than one of fewer: the
+    // tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne,
+    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove and
+    // TerminalBytes.MoreCellsOfAGlyphNeverCostFewerBytes).  Before the
     // change, the stretch of equal cells from a column is written to its end
     // and a move goes on to the change; the bytes of those ways are worked
     // out here, the pens left aside.  A stretch that runs on past the change
@@ -293,6 +295,16 @@ class FramePlanner::RowSearch {
             return false;
         }
         const int intoTheChange = moveInto(change);
+        // Every way before the change writes a glyph at least, of a byte at
+        // least, unless a stretch carries it past the change (a REP's
+        // count may take more cells for no byte more): first whether the
+        // cheapest move to a column before the change already settles it.
+        const int* moves = movesInto_.data();
+        const int cheapest = *std::min_element(moves, moves + (change - row_.from));
+        if (columns_[column(change - 1)].sameUntil >= change ? cheapest > intoTheChange
+                                                             : cheapest >= intoTheChange) {
+            return false;
+        }
         const ColumnFacts& atTheChange = columns_[column(change)];
         std::array<int, EntryRewrite + 1>
             written;  // at a column: the fewest bytes that wrote to it

@@ -268,6 +268,22 @@ TEST(TerminalBytes, AMoveAndAMoveOnAreNeverShorterThanOneMove) {
     EXPECT_EQ(shorter, 0);
 }
 
+// And a stretch of a glyph costs no fewer bytes for more cells, with REP and
+// without, for glyphs of every length.
+TEST(TerminalBytes, MoreCellsOfAGlyphNeverCostFewerBytes) {
+    for (const std::string_view glyph : {"x", "\xc3\xa9", "\xe2\x94\x80", "\xf0\x9d\x84\x9e"}) {
+        for (const bool repeat : {false, true}) {
+            const auto& bytes = repeatedBytesOfEachCount(glyph, repeat);
+            for (int count = 2; count <= TextScreen::Columns; ++count) {
+                EXPECT_GE(bytes[static_cast<std::size_t>(count)],
+                          bytes[static_cast<std::size_t>(count - 1)])
+                    << count << " of a glyph of " << glyph.size() << " bytes"
+                    << (repeat ? ", with REP" : "");
+            }
+        }
+    }
+}
+
 // The other part of it: changes of pen one after another never cost fewer
 // bytes than the one change, from the unknown pen too, over every pen the
 // screen's colours give.
