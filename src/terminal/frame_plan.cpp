@@ -274,37 +274,38 @@ class FramePlanner::RowSearch {
     // Whether any pen has come to `c` from a column before it.
     bool arrivedAt(int c) const { return arrived_[c] == stamp_; }
 
-    // Whether a way into the row before its first change could come to the
-    // change, or past it, for as few bytes as the ways from the move into the
-    // row at the change.  Where none can, the columns before the change need
-    // no search: every way through them costs more, in any pen (pen changes
-    // one after another never cost fewer bytes than the one change, and a
-    // move into the row and a move on to the change never fewer than the one
-    // move, and a stretch of more cells never fewer than one of fewer: the
-    // tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne,
+    // Whether the columns before the row's first change need a search: a way
+    // through them can be kept only where it comes to the change, or past
+    // it, for as few bytes as the ways from the move into the row at the
+    // change.  Where none can, every way through them costs more, in any pen
+    // (pen changes one after another never cost fewer bytes than the one
+    // change, a move into the row and a move on to the change never fewer
+    // than the one move, and a stretch of more cells never fewer than one of
+    // fewer: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne,
     // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove and
-    // TerminalBytes.MoreCellsOfAGlyphNeverCostFewerBytes).  Before the
-    // change, the stretch of equal cells from a column is written to its end
-    // and a move goes on to the change; the bytes of those ways are worked
-    // out here, the pens left aside.  A stretch that runs on past the change
-    // is compared, at each end it may stop at, with the same stretch written
-    // from the change.
+    // TerminalBytes.MoreCellsOfAGlyphNeverCostFewerBytes).  The bytes of
+    // those ways are worked out with the pens left aside, in two steps.
+    //
+    // First: every way before the change writes a glyph, of a byte at least,
+    // unless a stretch of equal cells carries it past the change (a REP's
+    // count may take more cells for no byte more; `rides`: the cell before
+    // the change is as the change's).  Where the cheapest move to a column
+    // before the change is no shorter than the move there (shorter, where one
+    // rides), that settles it, and the columns need not even be described.
+    bool cheapestMoveSettles(bool rides) const {
+        const int* moves = movesInto_.data();
+        const int cheapest = *std::min_element(moves, moves + (row_.first - row_.from));
+        const int intoTheChange = moveInto(row_.first);
+        return rides ? cheapest > intoTheChange : cheapest >= intoTheChange;
+    }
+    // Then, the columns described, the ways themselves: the stretch of equal
+    // cells from a column is written to its end, and a move goes on to the
+    // change; a stretch that runs on past the change is compared, at each end
+    // it may stop at, with the same stretch written from the change.  True
+    // where one may be kept.
     bool mayEnterBeforeTheChange() const {
         const int change = row_.first;
-        if (row_.from >= change) {
-            return false;
-        }
         const int intoTheChange = moveInto(change);
-        // Every way before the change writes a glyph at least, of a byte at
-        // least, unless a stretch carries it past the change (a REP's
-        // count may take more cells for no byte more): first whether the
-        // cheapest move to a column before the change already settles it.
-        const int* moves = movesInto_.data();
-        const int cheapest = *std::min_element(moves, moves + (change - row_.from));
-        if (columns_[column(change - 1)].sameUntil >= change ? cheapest > intoTheChange
-                                                             : cheapest >= intoTheChange) {
-            return false;
-        }
         const ColumnFacts& atTheChange = columns_[column(change)];
         std::array<int, EntryRewrite + 1>
             written;  // at a column: the fewest bytes that wrote to it
@@ -496,9 +497,11 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     const PlannedRow& row = rows_[index];
     describeColumns(shown, runs, row);
     const RowSearch search(*this, index, entry);
-    const bool early = search.mayEnterBeforeTheChange();
-    if (early) {
-        describePens(shown, row, row.from, row.first - 1);
+    bool early = false;
+    if (row.from < row.first && !search.cheapestMoveSettles(shown.at(row.row, row.first - 1) ==
+                                                            shown.at(row.row, row.first))) {
+        describeColumnsBeforeTheChange(shown, row);
+        early = search.mayEnterBeforeTheChange();
     }
     for (int c = early ? row.from : row.first; c <= row.last; ++c) {
         const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
@@ -519,14 +522,13 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     search.carryEnd();
 }
 
-// Of each column of the row: whether it changes, the next change from it, the
-// next end of a run, where the stretch of cells equal to it ends and what its
-// glyph costs; and from the first change on, the pens that show its cell (the
-// columns before it need them only where they are searched).
+// Of each column of the row from its first change on: whether it changes, the
+// next change from it, the next end of a run, where the stretch of cells
+// equal to it ends, what its glyph costs and the pens that show its cell.
 void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                                    const PlannedRow& row) {
     const auto column = [](int c) { return static_cast<std::size_t>(c); };
-    for (int c = row.from; c <= row.last + 1; ++c) {
+    for (int c = row.first; c <= row.last + 1; ++c) {
         columns_[column(c)].changed = false;
     }
     for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
@@ -535,7 +537,7 @@ void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const Cha
         }
     }
     const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
-    for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
+    for (int c = row.last, next = row.last, end = row.last; c >= row.first; --c) {
         ColumnFacts& facts = columns_[column(c)];
         const ShownCell cell = cells[c - 1];
         next = facts.changed ? c : next;
@@ -546,6 +548,23 @@ void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const Cha
         facts.repeated = repeatedBytes_[cell.character]->data();
     }
     describePens(shown, row, row.first, row.last);
+}
+
+// The same of the columns before the row's first change, which are searched
+// only where a way through them may pay.
+void FramePlanner::describeColumnsBeforeTheChange(const ShownScreen& shown, const PlannedRow& row) {
+    const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
+    const ColumnFacts& atTheChange = columns_[static_cast<std::size_t>(row.first)];
+    for (int c = row.first - 1; c >= row.from; --c) {
+        ColumnFacts& facts = columns_[static_cast<std::size_t>(c)];
+        facts.changed = false;
+        facts.nextChange = row.first;
+        facts.nextRunEnd = atTheChange.nextRunEnd;
+        facts.sameUntil =
+            cells[c - 1] == cells[c] ? columns_[static_cast<std::size_t>(c) + 1].sameUntil : c;
+        facts.repeated = repeatedBytes_[cells[c - 1].character]->data();
+    }
+    describePens(shown, row, row.from, row.first - 1);
 }
 
 // The pens that show the cells of columns `first` to `last` of the row.

@@ -101,6 +101,7 @@ class FramePlanner {
                  TerminalCursor entry);
     void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                          const PlannedRow& row);
+    void describeColumnsBeforeTheChange(const ShownScreen& shown, const PlannedRow& row);
     void describePens(const ShownScreen& shown, const PlannedRow& row, int first, int last);
     void followBack(std::size_t pen);
 
