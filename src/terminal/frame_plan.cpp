@@ -3,8 +3,10 @@
 #include "terminal/frame_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -129,12 +131,21 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
     }
     const std::size_t count = pens_.size();
     states_ = count + 1;
+    if (pens_ == penChangesFor_) {
+        return;  // the changes between them are those of the last frame
+    }
+    penChangesFor_ = pens_;
+    penChangeBytes_.resize((count + 1) * count);
     penChange_.resize((count + 1) * count);
-    for (std::size_t to = 0; to < count; ++to) {
-        for (std::size_t from = 0; from < count; ++from) {
-            penChange_[from * count + to] = penChangeBytes(pens_[from], pens_[to]);
+    unkeptPenChanges_.clear();
+    keepRoomForPenChanges((count + 1) * count);
+    for (std::size_t from = 0; from <= count; ++from) {
+        for (std::size_t to = 0; to < count; ++to) {
+            const std::string_view bytes =
+                penChangeBytes(from < count ? std::optional(pens_[from]) : std::nullopt, pens_[to]);
+            penChangeBytes_[from * count + to] = bytes;
+            penChange_[from * count + to] = static_cast<int>(bytes.size());
         }
-        penChange_[count * count + to] = penChangeBytes(std::nullopt, pens_[to]);
     }
 }
 
@@ -157,23 +168,70 @@ std::int16_t FramePlanner::addPen(TerminalPen pen) {
     return static_cast<std::int16_t>(pens_.size() - 1);
 }
 
-// The bytes writePenChange writes, counted once for each pair of pens that
-// has a code and kept for the frames after.
-int FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to) {
-    const auto count = [&] { return bytesOf([&](auto& sink) { writePenChange(sink, from, to); }); };
+namespace {
+
+// Where a change of pen is looked for first in a table of `slots`, a power of
+// two: the top bits of a multiplicative hash.
+std::size_t keptSlot(std::uint32_t key, std::size_t slots) {
+    const auto bits = static_cast<unsigned>(std::countr_zero(slots));
+    return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15U) >> (64U - bits));
+}
+
+}  // namespace
+
+// Room for `more` changes of pen to be kept without the table growing, so
+// that the bytes of those kept stay where they are until the next frame.
+void FramePlanner::keepRoomForPenChanges(std::size_t more) {
+    if (2 * (penChangesKept_ + more) <= keptPenChanges_.size()) {
+        return;
+    }
+    std::vector<KeptPenChange> kept(
+        std::bit_ceil(std::max<std::size_t>(64, 4 * (penChangesKept_ + more))));
+    for (const KeptPenChange& change : keptPenChanges_) {
+        if (change.key != 0) {
+            std::size_t i = keptSlot(change.key, kept.size());
+            while (kept[i].key != 0) {
+                i = (i + 1) & (kept.size() - 1);
+            }
+            kept[i] = change;
+        }
+    }
+    keptPenChanges_.swap(kept);
+}
+
+// The bytes writePenChange writes from `from` to `to`: written once for each
+// pair of pens that has a code, and kept for the frames after.
+std::string_view FramePlanner::penChangeBytes(const std::optional<TerminalPen>& from,
+                                              TerminalPen to) {
+    const auto write = [&](std::string& bytes) {
+        ByteString sink(bytes);
+        writePenChange(sink, from, to);
+    };
     const std::optional<std::size_t> toCode = penCode(to);
     const std::optional<std::size_t> fromCode = from ? penCode(*from) : PenCodes;
     if (!toCode || !fromCode) {
-        return count();
+        write(unkeptPenChanges_.emplace_back());
+        return unkeptPenChanges_.back();
     }
-    if (penChanges_.empty()) {
-        penChanges_.assign((PenCodes + 1) * PenCodes, -1);
+    const auto key = static_cast<std::uint32_t>(1 + *fromCode * PenCodes + *toCode);
+    std::size_t i = keptSlot(key, keptPenChanges_.size());
+    while (keptPenChanges_[i].key != 0 && keptPenChanges_[i].key != key) {
+        i = (i + 1) & (keptPenChanges_.size() - 1);
     }
-    std::int8_t& bytes = penChanges_[*fromCode * PenCodes + *toCode];
-    if (bytes < 0) {
-        bytes = static_cast<std::int8_t>(count());  // at most the 12 of CSI 0;9x;4x;7m
+    KeptPenChange& kept = keptPenChanges_[i];
+    if (kept.key != key) {
+        std::string bytes;
+        write(bytes);
+        if (bytes.size() > kept.bytes.size()) {  // none between the screen's colours is
+            unkeptPenChanges_.push_back(std::move(bytes));
+            return unkeptPenChanges_.back();
+        }
+        kept.key = key;
+        kept.length = static_cast<std::uint8_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), kept.bytes.begin());
+        ++penChangesKept_;
     }
-    return bytes;
+    return {kept.bytes.data(), kept.length};
 }
 
 // The search through one row, its steps named: into the row, then from
@@ -196,7 +254,6 @@ class FramePlanner::RowSearch {
 
     RowSearch(FramePlanner& planner, std::size_t index, TerminalCursor entry)
         : row_(planner.rows_[index]),
-          moves_(entry, row_.row),
           states_(planner.states_),
           // The unknown pen, last, reaches only the row it is carried into.
           searched_(planner.carried_[states_ - 1] < Never ? states_ : states_ - 1),
@@ -206,35 +263,49 @@ class FramePlanner::RowSearch {
           carriedPens_(planner.carriedPens_),
           penChange_(planner.penChange_.data()),
           columns_(planner.columns_.data()),
-          arrived_(planner.arrived_.data()) {
+          arrived_(planner.arrived_.data()),
+          stamp_(++planner.rowsSearched_) {
         // Only the columns the row's plan may reach are cleared; their back
         // pointers are written whenever they are reached.
         std::fill(cost_ + at(row_.from, 0), cost_ + at(row_.last + 2, 0), Never);
-        std::fill(arrived_ + row_.from, arrived_ + row_.last + 2, false);
+        MovesIntoRow(entry, row_.row).bytesOfEach(row_.from, row_.first, movesInto_.data());
     }
 
     // Whether any pen has come to `c` from a column before it.
-    bool arrivedAt(int c) const { return arrived_[c]; }
+    bool arrivedAt(int c) const { return arrived_[c] == stamp_; }
 
-    // Whether a way into the row before its first change could come to the
-    // change, or past it, for as few bytes as the ways from the move into the
-    // row at the change.  Where none can, the columns before the change need
-    // no search: every way through them costs more, in any pen (pen changes
-    // one after another never cost fewer bytes than the one change, and a
-    // move into the row and a move on to the change never fewer than the one
-    // move: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne and
-    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).  Before the
-    // change, the stretch of equal cells from a column is written to its end
-    // and a move goes on to the change; the bytes of those ways are worked
-    // out here, the pens left aside.  A stretch that runs on past the change
-    // is compared, at each end it may stop at, with the same stretch written
-    // from the change.
+    // Whether the columns before the row's first change need a search: a way
+    // through them can be kept only where it comes to the change, or past
+    // it, for as few bytes as the ways from the move into the row at the
+    // change.  Where none can, every way through them costs more, in any pen
+    // (pen changes one after another never cost fewer bytes than the one
+    // change, a move into the row and a move on to the change never fewer
+    // than the one move, and a stretch of more cells never fewer than one of
+    // fewer: the tests TerminalBytes.ChangesOfPenAreNeverShorterThanOne,
+    // TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove and
+    // TerminalBytes.MoreCellsOfAGlyphNeverCostFewerBytes).  The bytes of
+    // those ways are worked out with the pens left aside, in two steps.
+    //
+    // First: every way before the change writes a glyph, of a byte at least,
+    // unless a stretch of equal cells carries it past the change (a REP's
+    // count may take more cells for no byte more; `rides`: the cell before
+    // the change is as the change's).  Where the cheapest move to a column
+    // before the change is no shorter than the move there (shorter, where one
+    // rides), that settles it, and the columns need not even be described.
+    bool cheapestMoveSettles(bool rides) const {
+        const int* moves = movesInto_.data();
+        const int cheapest = *std::min_element(moves, moves + (row_.first - row_.from));
+        const int intoTheChange = moveInto(row_.first);
+        return rides ? cheapest > intoTheChange : cheapest >= intoTheChange;
+    }
+    // Then, the columns described, the ways themselves: the stretch of equal
+    // cells from a column is written to its end, and a move goes on to the
+    // change; a stretch that runs on past the change is compared, at each end
+    // it may stop at, with the same stretch written from the change.  True
+    // where one may be kept.
     bool mayEnterBeforeTheChange() const {
         const int change = row_.first;
-        if (row_.from >= change) {
-            return false;
-        }
-        const int intoTheChange = moves_.bytes(change);
+        const int intoTheChange = moveInto(change);
         const ColumnFacts& atTheChange = columns_[column(change)];
         std::array<int, EntryRewrite + 1>
             written;  // at a column: the fewest bytes that wrote to it
@@ -242,8 +313,9 @@ class FramePlanner::RowSearch {
         const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
         for (int c = row_.from; c < change; ++c) {
             const ColumnFacts& facts = columns_[column(c)];
-            const int here = std::min(moves_.bytes(c), c > row_.from ? writtenAt(c) : Never);
-            if (c > row_.from && writtenAt(c) + facts.moveOn <= intoTheChange) {
+            const int here = std::min(moveInto(c), c > row_.from ? writtenAt(c) : Never);
+            if (c > row_.from && writtenAt(c) < Never &&
+                writtenAt(c) + shortestMoveBytesWithinRow(row_.row, c, change) <= intoTheChange) {
                 return true;  // written to here, then on to the change
             }
             const int end = facts.sameUntil + 1;
@@ -280,7 +352,7 @@ class FramePlanner::RowSearch {
     // from another, so where one has come for as many bytes, the entry is
     // the way kept.
     void enterAt(int c) const {
-        const int move = moves_.bytes(c);
+        const int move = moveInto(c);
         for (const PenBytes carried : carriedPens_) {
             const std::size_t i = at(c, carried.pen);
             if (carried.bytes + move <= cost_[i]) {
@@ -297,7 +369,7 @@ class FramePlanner::RowSearch {
     // there is never longer than the move here and that move on added (the
     // test TerminalBytes.AMoveAndAMoveOnAreNeverShorterThanOneMove).
     Into enterBeforeTheChange(int c, const ColumnFacts& column) const {
-        const int move = moves_.bytes(c);
+        const int move = moveInto(c);
         const std::size_t held = states_ - 1;
         Into into;
         for (const PenBytes carried : carriedPens_) {
@@ -323,6 +395,8 @@ class FramePlanner::RowSearch {
     // that shows the cell, the first of equal ones, for the stretches from
     // `c`.
     Into moveOnAndChoosePens(int c, const ColumnFacts& column) const {
+        const int moveOn =
+            column.changed ? 0 : shortestMoveBytesWithinRow(row_.row, c, column.nextChange);
         const int* pens = cost_ + at(c, 0);
         const std::size_t held = states_ - 1;
         Into into;
@@ -332,7 +406,7 @@ class FramePlanner::RowSearch {
                 continue;
             }
             if (!column.changed) {
-                reach(column.nextChange, p, here + column.moveOn, {Moved, c, p});
+                reach(column.nextChange, p, here + moveOn, {Moved, c, p});
             }
             const int* change = penChange_ + p * held;
             if (const int bytes = here + change[column.plain]; bytes < into.plainBytes) {
@@ -392,12 +466,15 @@ class FramePlanner::RowSearch {
         if (bytes < cost_[i]) {
             cost_[i] = bytes;
             back_[i] = how;
-            arrived_[c] = true;
+            arrived_[c] = stamp_;
         }
     }
 
     const PlannedRow& row_;
-    MovesIntoRow moves_;  // into the row, from where the last one left the cursor
+    // The move into the row to each column from its start to its first change,
+    // from where the last row left the cursor.
+    int moveInto(int c) const { return movesInto_[static_cast<std::size_t>(c - row_.from)]; }
+    std::array<int, EntryRewrite + 1> movesInto_;
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
     int* cost_;
@@ -406,7 +483,11 @@ class FramePlanner::RowSearch {
     std::vector<PenBytes>& carriedPens_;
     const int* penChange_;
     const ColumnFacts* columns_;
-    bool* arrived_;
+    // Per column: the stamp of the last row searched that a pen came to it in
+    // from another column.  A stale stamp that matches after the count wraps
+    // only sends a column down the general way, to the same result.
+    std::uint32_t* arrived_;
+    std::uint32_t stamp_;
 };
 
 // One row: what the search needs of its columns, then the search column by
@@ -416,7 +497,13 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     const PlannedRow& row = rows_[index];
     describeColumns(shown, runs, row);
     const RowSearch search(*this, index, entry);
-    for (int c = search.mayEnterBeforeTheChange() ? row.from : row.first; c <= row.last; ++c) {
+    bool early = false;
+    if (row.from < row.first && !search.cheapestMoveSettles(shown.at(row.row, row.first - 1) ==
+                                                            shown.at(row.row, row.first))) {
+        describeColumnsBeforeTheChange(shown, row);
+        early = search.mayEnterBeforeTheChange();
+    }
+    for (int c = early ? row.from : row.first; c <= row.last; ++c) {
         const ColumnFacts& column = columns_[static_cast<std::size_t>(c)];
         if (c < row.first && !search.arrivedAt(c)) {
             search.writeStretchesFrom(c, column, search.enterBeforeTheChange(c, column));
@@ -435,13 +522,13 @@ void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun>
     search.carryEnd();
 }
 
-// Of each column of the row: whether it changes, the next change from it and
-// the move there, the next end of a run, where the stretch of cells equal to
-// it ends, the pens that show its cell and what its glyph costs.
+// Of each column of the row from its first change on: whether it changes, the
+// next change from it, the next end of a run, where the stretch of cells
+// equal to it ends, what its glyph costs and the pens that show its cell.
 void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                                    const PlannedRow& row) {
     const auto column = [](int c) { return static_cast<std::size_t>(c); };
-    for (int c = row.from; c <= row.last + 1; ++c) {
+    for (int c = row.first; c <= row.last + 1; ++c) {
         columns_[column(c)].changed = false;
     }
     for (std::size_t r = row.runsBegin; r < row.runsEnd; ++r) {
@@ -450,21 +537,46 @@ void FramePlanner::describeColumns(const ShownScreen& shown, std::span<const Cha
         }
     }
     const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
-    for (int c = row.last, next = row.last, end = row.last; c >= row.from; --c) {
+    for (int c = row.last, next = row.last, end = row.last; c >= row.first; --c) {
         ColumnFacts& facts = columns_[column(c)];
         const ShownCell cell = cells[c - 1];
         next = facts.changed ? c : next;
         end = facts.changed && !columns_[column(c) + 1].changed ? c : end;
         facts.nextChange = next;
-        facts.moveOn = facts.changed ? 0 : shortestMoveBytesWithinRow(row.row, c, next);
         facts.nextRunEnd = end;
         facts.sameUntil = c < row.last && cell == cells[c] ? columns_[column(c) + 1].sameUntil : c;
+        facts.repeated = repeatedBytes_[cell.character]->data();
+    }
+    describePens(shown, row, row.first, row.last);
+}
+
+// The same of the columns before the row's first change, which are searched
+// only where a way through them may pay.
+void FramePlanner::describeColumnsBeforeTheChange(const ShownScreen& shown, const PlannedRow& row) {
+    const ShownCell* cells = &shown.at(row.row, 1);  // column c at [c - 1]
+    const ColumnFacts& atTheChange = columns_[static_cast<std::size_t>(row.first)];
+    for (int c = row.first - 1; c >= row.from; --c) {
+        ColumnFacts& facts = columns_[static_cast<std::size_t>(c)];
+        facts.changed = false;
+        facts.nextChange = row.first;
+        facts.nextRunEnd = atTheChange.nextRunEnd;
+        facts.sameUntil =
+            cells[c - 1] == cells[c] ? columns_[static_cast<std::size_t>(c) + 1].sameUntil : c;
+        facts.repeated = repeatedBytes_[cells[c - 1].character]->data();
+    }
+    describePens(shown, row, row.from, row.first - 1);
+}
+
+// The pens that show the cells of columns `first` to `last` of the row.
+void FramePlanner::describePens(const ShownScreen& shown, const PlannedRow& row, int first,
+                                int last) {
+    for (int c = first; c <= last; ++c) {
+        ColumnFacts& facts = columns_[static_cast<std::size_t>(c)];
         const std::array<std::int16_t, 2> pens =
-            attributePens_[static_cast<std::size_t>(attributeKey(cell.attribute))];
+            attributePens_[static_cast<std::size_t>(attributeKey(shown.at(row.row, c).attribute))];
         facts.reversed = pens[1] >= 0;
         facts.plain = static_cast<std::uint16_t>(pens[0]);
         facts.reverse = static_cast<std::uint16_t>(facts.reversed ? pens[1] : pens[0]);
-        facts.repeated = repeatedBytes_[cell.character]->data();
     }
 }
 
@@ -495,6 +607,10 @@ void FramePlanner::followBack(std::size_t pen) {
 void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pen,
                         TerminalCursor& cursor, std::string& out) {
     ByteBuffer sink(out);
+    const std::size_t count = pens_.size();
+    std::size_t held =
+        pen ? static_cast<std::size_t>(std::find(pens_.begin(), pens_.end(), *pen) - pens_.begin())
+            : count;
     for (auto action = actions_.rbegin(); action != actions_.rend(); ++action) {
         if (action->kind == Action::Kind::Move) {
             const ScreenPosition to{action->row, action->first};
@@ -502,7 +618,9 @@ void FramePlanner::send(const ShownScreen& shown, std::optional<TerminalPen>& pe
             cursor = {TerminalCursor::Kind::At, to};
             continue;
         }
-        writePenChange(sink, pen, pens_[action->pen]);
+        // writePenChange's bytes, as the plan counted them.
+        sink.put(penChangeBytes_[held * count + action->pen]);
+        held = action->pen;
         pen = pens_[action->pen];
         writeRepeated(sink, glyphUtf8(shown.at(action->row, action->first).character),
                       action->last - action->first + 1, abilities_.repeat);

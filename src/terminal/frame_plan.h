@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/shown_screen.h"
@@ -66,8 +68,7 @@ class FramePlanner {
         bool reversed = false;          // its cell has a reversed pen
         std::uint16_t plain = 0;        // the pens that show its cell
         std::uint16_t reverse = 0;      // (the plain one again where there is no reversed one)
-        int nextChange = 0;             // from an unchanged column: the next change,
-        int moveOn = 0;                 // and the bytes of the move there
+        int nextChange = 0;             // from an unchanged column: the next change
         int nextRunEnd = 0;             // the end of the run it is in, or of the next one
         int sameUntil = 0;              // where the stretch of cells equal to it ends
         const int* repeated = nullptr;  // the bytes of each count of its glyph
@@ -94,33 +95,48 @@ class FramePlanner {
     void choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& pen);
     void addPensOf(CellAttribute attribute);
     std::int16_t addPen(TerminalPen pen);
-    int penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
+    void keepRoomForPenChanges(std::size_t more);
+    std::string_view penChangeBytes(const std::optional<TerminalPen>& from, TerminalPen to);
     void planRow(const ShownScreen& shown, std::span<const ChangedRun> runs, std::size_t index,
                  TerminalCursor entry);
     void describeColumns(const ShownScreen& shown, std::span<const ChangedRun> runs,
                          const PlannedRow& row);
+    void describeColumnsBeforeTheChange(const ShownScreen& shown, const PlannedRow& row);
+    void describePens(const ShownScreen& shown, const PlannedRow& row, int first, int last);
     void followBack(std::size_t pen);
 
     TerminalAbilities abilities_;
     // The working space, kept to spare allocations per frame.
     std::vector<PlannedRow> rows_;
-    std::vector<TerminalPen> pens_;      // the pens this frame may use
-    std::size_t states_ = 0;             // pens_.size() and the unknown pen
-    std::vector<int> penChange_;         // bytes from pen i (pens_.size(): unknown) to pen j
-    std::vector<int> cost_;              // of the row planned: per column and pen
+    std::vector<TerminalPen> pens_;  // the pens this frame may use
+    std::size_t states_ = 0;         // pens_.size() and the unknown pen
+    // From pen i (pens_.size(): unknown) to pen j: the bytes writePenChange
+    // writes, and how many.
+    std::vector<std::string_view> penChangeBytes_;
+    std::vector<int> penChange_;
+    std::vector<TerminalPen> penChangesFor_;  // the pens_ the two were made for
+    std::vector<int> cost_;                   // of the row planned: per column and pen
     std::vector<int> carried_;           // per pen: bytes up to the end of the last row planned
     std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
     std::vector<Back> back_;             // per row planned, column and pen
     std::vector<Action> actions_;        // the plan, last action first
     std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
     std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
-    std::array<bool, PlanWidth + 1> arrived_{};  // of the row planned: see RowSearch
+    std::array<std::uint32_t, PlanWidth + 1> arrived_{};            // see RowSearch
+    std::uint32_t rowsSearched_ = 0;
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
     std::array<const std::array<int, TextScreen::Columns + 1>*, 256> repeatedBytes_{};
-    // The bytes of every pen change counted so far, kept from frame to frame:
-    // by the codes of the two pens, -1 where not yet counted.
-    std::vector<std::int8_t> penChanges_;
+    // The bytes of every change of pen written so far, kept from frame to
+    // frame: by the codes of the two pens, in a table of open addressing.
+    struct KeptPenChange {
+        std::uint32_t key = 0;  // 0: none; else 1 and the codes
+        std::uint8_t length = 0;
+        std::array<char, 15> bytes{};
+    };
+    std::vector<KeptPenChange> keptPenChanges_;
+    std::size_t penChangesKept_ = 0;
+    std::deque<std::string> unkeptPenChanges_;  // of the frame, between pens without a code
 };
 
 }  // namespace cascadix

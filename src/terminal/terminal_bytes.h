@@ -583,6 +583,21 @@ class MovesIntoRow {
         return std::min(toRow_ + withinRow_[c].bytes, positions_[c]);
     }
 
+    // bytes() of each column from `first` to `last`, into `out`.
+    void bytesOfEach(int first, int last, int* out) const {
+        if (positions_ == nullptr || first < 1 || last > TextScreen::Columns) [[unlikely]] {
+            for (int c = first; c <= last; ++c) {
+                *out++ = bytes(c);
+            }
+            return;
+        }
+        for (int c = first; c <= last; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            *out++ = withinRow_ == nullptr ? positions_[i]
+                                           : std::min(toRow_ + withinRow_[i].bytes, positions_[i]);
+        }
+    }
+
   private:
     TerminalCursor from_;
     int row_;

@@ -278,35 +278,43 @@ TEST_F(RendererTest, AfterTheLastColumnTheNextMoveStartsWithACarriageReturn) {
 
 // A row entered before its first change, its unchanged cells written again,
 // where that comes to the change in fewer bytes, each case after a glyph in
-// the last column of the row above (the cursor waits to wrap there), counted
-// by hand.
+// the row above (in its last column the cursor waits to wrap), counted by
+// hand.
 struct EntryCase {
+    int above;                   // the column of the glyph in the row above
     std::string_view unchanged;  // the row from column 1, before the frame
     int change;                  // the first changed column
     std::string_view changedTo;
-    std::string_view bytes;  // of the row
+    std::string_view bytes;  // the frame
     const char* why;
 };
 constexpr EntryCase EntryCases[] = {
-    {"  ", 3, "y", "\r\n  y", "two blanks again (CR LF and 2), not CR LF CUF or CUP (6)"},
-    {"abcd", 5, "y", "\r\n\x1b[5Gy",
+    {80, "  ", 3, "y", "\x1b[11;80Hx\r\n  y",
+     "two blanks again (CR LF and 2), not CR LF CUF or CUP (6)"},
+    {80, "abcd", 5, "y", "\x1b[11;80Hx\r\n\x1b[5Gy",
      "four letters again (2 and 4) tie with CR LF CHA (6): the move into the row is kept"},
-    {"      zzzzzzzzzzzzzz", 7, "              ", "\r\n \x1b[19b",
+    {80, "      zzzzzzzzzzzzzz", 7, "              ", "\x1b[11;80Hx\r\n \x1b[19b",
      "six blanks before fourteen: all twenty in one REP (2 and 6), not from column 7 (6 and 6)"},
-    {"      zzzzzz", 7, "      ", "\r\n \x1b[11b",
+    {80, "      zzzzzz", 7, "      ", "\x1b[11;80Hx\r\n \x1b[11b",
      "six blanks before six: one REP of twelve (2 and 6), not of six from column 7 (6 and 5)"},
+    {45, "", 48, "y", "\x1b[11;45Hx\n  y",
+     "two blanks again under the cursor (LF and 2), not LF CUF (5)"},
 };
 
-TEST_F(RendererTest, TheRowIsEnteredBeforeItsFirstChangeWhereThatIsShorter) {
+TEST(RendererEntry, TheRowIsEnteredBeforeItsFirstChangeWhereThatIsShorter) {
     for (const EntryCase& entry : EntryCases) {
-        put(12, 1, entry.unchanged);
-        frame();
-        put(11, 80, "x");
-        put(12, entry.change, entry.changedTo);
-        EXPECT_EQ(frame(), std::string("\x1b[11;80Hx") + std::string(entry.bytes)) << entry.why;
-        put(11, 80, " ");
-        put(12, 1, std::string(40, ' '));
-        frame();
+        TextScreen screen;  // blank in Normal
+        screen.clearScreen();
+        Renderer renderer;
+        renderer.render(screen, 0, Fits);  // the erase
+        screen.setPosition(12, 1, false);
+        screen.writeText(entry.unchanged);
+        renderer.render(screen, 0, Fits);
+        screen.setPosition(11, entry.above, false);
+        screen.writeText("x");
+        screen.setPosition(12, entry.change, false);
+        screen.writeText(entry.changedTo);
+        EXPECT_EQ(renderer.render(screen, 0, Fits), entry.bytes) << entry.why;
     }
 }
 

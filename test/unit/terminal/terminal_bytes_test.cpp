@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -169,7 +170,12 @@ TEST(TerminalBytes, LookedUpCostsAreWhatTheWritersWrite) {
     for (const int row : {1, 2, 9, 10, 11, 24, 25}) {
         for (const TerminalCursor from : cursors) {
             const MovesIntoRow moves(from, row);
+            std::array<int, TextScreen::Columns> each{};
+            moves.bytesOfEach(1, TextScreen::Columns, each.data());
             for (int column = 1; column <= TextScreen::Columns; ++column) {
+                expectSame(each[static_cast<std::size_t>(column - 1)], moves.bytes(column),
+                           "each move into row " + std::to_string(row) + " at once, to column " +
+                               std::to_string(column));
                 expectSame(moves.bytes(column), countedShortestMove(from, {row, column}).bytes,
                            "move into row " + std::to_string(row) + " to column " +
                                std::to_string(column) + " from (" + std::to_string(from.at.row) +
@@ -260,6 +266,22 @@ TEST(TerminalBytes, AMoveAndAMoveOnAreNeverShorterThanOneMove) {
         }
     }
     EXPECT_EQ(shorter, 0);
+}
+
+// And a stretch of a glyph costs no fewer bytes for more cells, with REP and
+// without, for glyphs of every length.
+TEST(TerminalBytes, MoreCellsOfAGlyphNeverCostFewerBytes) {
+    for (const std::string_view glyph : {"x", "\xc3\xa9", "\xe2\x94\x80", "\xf0\x9d\x84\x9e"}) {
+        for (const bool repeat : {false, true}) {
+            const auto& bytes = repeatedBytesOfEachCount(glyph, repeat);
+            for (int count = 2; count <= TextScreen::Columns; ++count) {
+                EXPECT_GE(bytes[static_cast<std::size_t>(count)],
+                          bytes[static_cast<std::size_t>(count - 1)])
+                    << count << " of a glyph of " << glyph.size() << " bytes"
+                    << (repeat ? ", with REP" : "");
+            }
+        }
+    }
 }
 
 // The other part of it: changes of pen one after another never cost fewer
