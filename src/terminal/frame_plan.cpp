@@ -27,7 +27,7 @@ constexpr int Never = 1 << 28;  // the cost of what cannot be done
 constexpr int EntryRewrite = 6;
 
 int attributeKey(CellAttribute a) {
-    return a.foreground * 16 + a.background;
+    return packedAttribute(a);
 }
 
 enum BackKind : std::uint8_t { NotReached, Entered, Moved, Wrote };
@@ -307,8 +307,8 @@ class FramePlanner::RowSearch {
         const int change = row_.first;
         const int intoTheChange = moveInto(change);
         const ColumnFacts& atTheChange = columns_[column(change)];
-        std::array<int, EntryRewrite + 1>
-            written;  // at a column: the fewest bytes that wrote to it
+        // At a column: the fewest bytes that wrote to it.
+        std::array<int, EntryRewrite + 1> written{};
         written.fill(Never);
         const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
         for (int c = row_.from; c < change; ++c) {
@@ -474,7 +474,7 @@ class FramePlanner::RowSearch {
     // The move into the row to each column from its start to its first change,
     // from where the last row left the cursor.
     int moveInto(int c) const { return movesInto_[static_cast<std::size_t>(c - row_.from)]; }
-    std::array<int, EntryRewrite + 1> movesInto_;
+    std::array<int, EntryRewrite + 1> movesInto_{};
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
     int* cost_;

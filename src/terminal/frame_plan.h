@@ -120,9 +120,9 @@ class FramePlanner {
     std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
     std::vector<Back> back_;             // per row planned, column and pen
     std::vector<Action> actions_;        // the plan, last action first
-    std::array<std::array<std::int16_t, 2>, 256> attributePens_{};  // plain, reversed
-    std::array<ColumnFacts, PlanWidth + 1> columns_{};              // of the row planned
-    std::array<std::uint32_t, PlanWidth + 1> arrived_{};            // see RowSearch
+    std::array<std::array<std::int16_t, 2>, AttributeCount> attributePens_{};  // plain, reversed
+    std::array<ColumnFacts, PlanWidth + 1> columns_{};                         // of the row planned
+    std::array<std::uint32_t, PlanWidth + 1> arrived_{};                       // see RowSearch
     std::uint32_t rowsSearched_ = 0;
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.
