@@ -10,7 +10,7 @@
 (function () {
   // From the module's description, once it has loaded: the rows and columns,
   // the row of the key help, where each field of a run, a cell and a glyph
-  // rectangle lies, the state names and the packed Normal and Reverse.
+  // rectangle lies, the state names and the colours of Normal and Reverse.
   let Rows = 0;
   let Columns = 0;
   let CellCount = 0;
@@ -120,12 +120,13 @@
     // '.' Normal, 'R' Reverse, '?' any other pair, as the canvas shows them.
     shownAttributes() {
       const rows = [];
+      const shows = (i, attribute) => shown.foreground[i] === attribute.foreground &&
+        shown.background[i] === attribute.background;
       for (let r = 0; r < Rows; ++r) {
         let text = '';
         for (let c = 0; c < Columns; ++c) {
           const i = r * Columns + c;
-          const pair = shown.foreground[i] * 16 + shown.background[i];
-          text += pair === Attributes.normal ? '.' : pair === Attributes.reverse ? 'R' : '?';
+          text += shows(i, Attributes.normal) ? '.' : shows(i, Attributes.reverse) ? 'R' : '?';
         }
         rows.push(text);
       }
@@ -557,8 +558,8 @@
     Attributes = { normal: description.normal, reverse: description.reverse };
     shown = {
       characters: new Uint8Array(CellCount).fill(32),
-      foreground: new Uint8Array(CellCount).fill(Attributes.normal >> 4),
-      background: new Uint8Array(CellCount).fill(Attributes.normal & 15),
+      foreground: new Uint8Array(CellCount).fill(Attributes.normal.foreground),
+      background: new Uint8Array(CellCount).fill(Attributes.normal.background),
     };
   }
 

@@ -95,6 +95,12 @@ std::string jsonNames(const std::array<std::string_view, N>& names) {
     return json + "]";
 }
 
+// An attribute's colours as a JSON object.
+std::string jsonColours(cascadix::CellAttribute attribute) {
+    return "{\"foreground\":" + std::to_string(attribute.foreground) +
+           ",\"background\":" + std::to_string(attribute.background) + "}";
+}
+
 WebProgram& program() {
     if (!gProgram) {
         gProgram = std::make_unique<WebProgram>();
@@ -120,11 +126,10 @@ extern "C" {
 // What the script needs to know to read the rest, as a JSON object: the
 // screen's rows and columns and the row of its key help, the fields of a
 // run, a cell and a glyph rectangle in their order, how many character codes
-// there are, the names of the states cascadixState gives, and the packed
-// attributes (foreground * 16 + background) of Normal and Reverse.
+// there are, the names of the states cascadixState gives, and the colours
+// of Normal and Reverse.
 const char* cascadixDescription() {
     static const std::string Description = [] {
-        using cascadix::packedAttribute;
         return "{\"rows\":" + std::to_string(TextScreen::Rows) +
                ",\"columns\":" + std::to_string(TextScreen::Columns) +
                ",\"helpLineRow\":" + std::to_string(cascadix::main_screen::HelpLineRow) +
@@ -133,8 +138,8 @@ const char* cascadixDescription() {
                ",\"shapeFields\":" + jsonNames(ShapeFieldNames) +
                ",\"glyphCodes\":" + std::to_string(GlyphCodes) +
                ",\"states\":" + jsonNames(StateNames) +
-               ",\"normal\":" + std::to_string(packedAttribute(cascadix::Normal)) +
-               ",\"reverse\":" + std::to_string(packedAttribute(cascadix::Reverse)) + "}";
+               ",\"normal\":" + jsonColours(cascadix::Normal) +
+               ",\"reverse\":" + jsonColours(cascadix::Reverse) + "}";
     }();
     return Description.c_str();
 }

@@ -95,7 +95,8 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
 
 // What the script reads before anything else, written out: the screen's
 // size, the fields of runs, cells and glyph rectangles in the order the
-// other calls lay them out, the states by their numbers, Normal and Reverse.
+// other calls lay them out, the states by their numbers, the colours of
+// Normal and Reverse.
 TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
     EXPECT_STREQ(cascadixDescription(),
                  "{\"rows\":25,\"columns\":80,\"helpLineRow\":25,"
@@ -103,7 +104,8 @@ TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
                  "\"cellFields\":[\"character\",\"foreground\",\"background\"],"
                  "\"shapeFields\":[\"x\",\"y\",\"width\",\"height\",\"quarters\"],"
                  "\"glyphCodes\":256,\"states\":[\"title\",\"main\",\"ended\"],"
-                 "\"normal\":112,\"reverse\":7}");
+                 "\"normal\":{\"foreground\":7,\"background\":0},"
+                 "\"reverse\":{\"foreground\":0,\"background\":7}}");
 }
 
 TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
