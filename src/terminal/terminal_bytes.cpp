@@ -18,7 +18,7 @@ constexpr std::size_t index(int n) {
 template <std::size_t From>
 constexpr auto ShortestHorizontalsFrom = [] {
     std::array<CountedWay<Horizontal>, TextScreen::Columns + 1> ways{};
-    constexpr auto from = static_cast<int>(From);
+    const auto from = static_cast<int>(From);
     for (int to = 1; from >= 1 && to <= TextScreen::Columns; ++to) {
         const Horizontal way = shortestHorizontal(from, to);
         ways[index(to)] = {way,

@@ -188,7 +188,7 @@ class ByteBuffer {
 
   private:
     std::string& out_;
-    std::array<char, 256> bytes_;
+    std::array<char, 256> bytes_{};
     std::size_t size_ = 0;
 };
 
