@@ -113,15 +113,16 @@ void FramePlanner::planRows(std::span<const ChangedRun> runs) {
 // holds now, with the bytes of each change between them.
 void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<TerminalPen>& held) {
     pens_.clear();
-    for (auto& pens : attributePens_) {
-        pens = {-1, -1};
+    if (++framesPlanned_ == 0) {  // the count wrapped: no stamp of before may match
+        attributeFrame_.fill(0);
+        framesPlanned_ = 1;
     }
     for (const PlannedRow& row : rows_) {
         const ShownCell* cells = &shown.at(row.row, row.from);
         const ShownCell* end = cells + (row.last - row.from + 1);
         for (const ShownCell* cell = cells; cell != end; ++cell) {
-            if (attributePens_[static_cast<std::size_t>(attributeKey(cell->attribute))][0] < 0)
-                [[unlikely]] {
+            if (attributeFrame_[static_cast<std::size_t>(attributeKey(cell->attribute))] !=
+                framesPlanned_) [[unlikely]] {
                 addPensOf(cell->attribute);
             }
         }
@@ -151,11 +152,12 @@ void FramePlanner::choosePens(const ShownScreen& shown, const std::optional<Term
 
 // The pens that show `attribute`, among the frame's pens.
 void FramePlanner::addPensOf(CellAttribute attribute) {
-    auto& pens = attributePens_[static_cast<std::size_t>(attributeKey(attribute))];
+    const auto key = static_cast<std::size_t>(attributeKey(attribute));
+    attributeFrame_[key] = framesPlanned_;
+    auto& pens = attributePens_[key];
     pens[0] = addPen(plainPen(attribute));
-    if (const std::optional<TerminalPen> reversed = reversedPen(attribute)) {
-        pens[1] = addPen(*reversed);
-    }
+    const std::optional<TerminalPen> reversed = reversedPen(attribute);
+    pens[1] = reversed ? addPen(*reversed) : std::int16_t{-1};
 }
 
 // `pen` among the frame's pens, once; its index there.
@@ -307,7 +309,7 @@ class FramePlanner::RowSearch {
         const int change = row_.first;
         const int intoTheChange = moveInto(change);
         const ColumnFacts& atTheChange = columns_[column(change)];
-        // At a column: the fewest bytes that wrote to it.
+        // At a column before the change: the fewest bytes that wrote up to it.
         std::array<int, EntryRewrite + 1> written{};
         written.fill(Never);
         const auto writtenAt = [&](int c) -> int& { return written[column(c - row_.from)]; };
@@ -459,6 +461,7 @@ class FramePlanner::RowSearch {
   private:
     static std::size_t column(int c) { return static_cast<std::size_t>(c); }
     std::size_t at(int c, std::size_t pen) const { return column(c) * states_ + pen; }
+    int moveInto(int c) const { return movesInto_[column(c - row_.from)]; }
 
     // `c` in `pen` for `bytes`, if that is fewer than any way before.
     void reach(int c, std::size_t pen, int bytes, Back how) const {
@@ -471,9 +474,8 @@ class FramePlanner::RowSearch {
     }
 
     const PlannedRow& row_;
-    // The move into the row to each column from its start to its first change,
-    // from where the last row left the cursor.
-    int moveInto(int c) const { return movesInto_[static_cast<std::size_t>(c - row_.from)]; }
+    // The moves into the row to each column from its start to its first
+    // change, from where the last row left the cursor.
     std::array<int, EntryRewrite + 1> movesInto_{};
     std::size_t states_;
     std::size_t searched_;  // the pens that may reach this row: all, or all but the unknown
@@ -491,7 +493,8 @@ class FramePlanner::RowSearch {
 };
 
 // One row: what the search needs of its columns, then the search column by
-// column.
+// column, from the first change, or from before it where a way through the
+// columns before it may pay.
 void FramePlanner::planRow(const ShownScreen& shown, std::span<const ChangedRun> runs,
                            std::size_t index, TerminalCursor entry) {
     const PlannedRow& row = rows_[index];

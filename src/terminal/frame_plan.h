@@ -22,6 +22,9 @@ namespace cascadix {
 class FramePlanner {
   public:
     FramePlanner();
+    // It keeps views of bytes it holds itself.
+    FramePlanner(const FramePlanner&) = delete;
+    FramePlanner& operator=(const FramePlanner&) = delete;
 
     // REP is planned only where the terminal has it.
     void setAbilities(TerminalAbilities abilities);
@@ -120,9 +123,13 @@ class FramePlanner {
     std::vector<PenBytes> carriedPens_;  // the pens the last row planned ended with, in order
     std::vector<Back> back_;             // per row planned, column and pen
     std::vector<Action> actions_;        // the plan, last action first
-    std::array<std::array<std::int16_t, 2>, AttributeCount> attributePens_{};  // plain, reversed
-    std::array<ColumnFacts, PlanWidth + 1> columns_{};                         // of the row planned
-    std::array<std::uint32_t, PlanWidth + 1> arrived_{};                       // see RowSearch
+    // By attribute: its pens (plain, reversed or -1) among the frame's, and
+    // the frame they were found in (of framesPlanned_; the others are stale).
+    std::array<std::array<std::int16_t, 2>, AttributeCount> attributePens_{};
+    std::array<std::uint32_t, AttributeCount> attributeFrame_{};
+    std::uint32_t framesPlanned_ = 0;
+    std::array<ColumnFacts, PlanWidth + 1> columns_{};    // of the row planned
+    std::array<std::uint32_t, PlanWidth + 1> arrived_{};  // see RowSearch
     std::uint32_t rowsSearched_ = 0;
     // The bytes of each count of cells of a glyph, as writeRepeated writes
     // them on this terminal (see repeatedBytesOfEachCount), by character code.

@@ -18,11 +18,11 @@ constexpr std::size_t index(int n) {
 template <std::size_t From>
 constexpr auto ShortestHorizontalsFrom = [] {
     std::array<CountedWay<Horizontal>, TextScreen::Columns + 1> ways{};
-    constexpr auto FromColumn = static_cast<int>(From);
-    for (int to = 1; FromColumn >= 1 && to <= TextScreen::Columns; ++to) {
-        const Horizontal way = shortestHorizontal(FromColumn, to);
-        ways[index(to)] = {
-            way, bytesOf([&](auto& count) { writeHorizontal(count, way, FromColumn, to); })};
+    const auto from = static_cast<int>(From);
+    for (int to = 1; from >= 1 && to <= TextScreen::Columns; ++to) {
+        const Horizontal way = shortestHorizontal(from, to);
+        ways[index(to)] = {way,
+                           bytesOf([&](auto& count) { writeHorizontal(count, way, from, to); })};
     }
     return ways;
 }();
