@@ -16,10 +16,6 @@ namespace cascadix::main_screen {
 // Rows 1 to 10: the timing diagram, two rows a signal, in signal order.
 inline constexpr int TimingFirstRow = 1;
 inline constexpr int TimingLastRow = TimingFirstRow + 2 * SignalCount - 1;
-// The trace of a signal: its top row (high) and the bottom row (low) under it.
-constexpr int traceTopRow(Signal signal) {
-    return TimingFirstRow + 2 * static_cast<int>(signal);
-}
 // One column a step, from column 11 for step 0 to column 73 for step 62.
 inline constexpr int FirstWaveformColumn = 11;
 constexpr int columnOfStep(int step) {
