@@ -4,6 +4,7 @@
 // uses floor division; the count reset brings step and count back in line.
 #include "app/program_loop.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "drawing/circuit_diagram.h"
@@ -42,11 +43,20 @@ static_assert(floorDivide(0, 4) == 0 && floorDivide(7, 4) == 1 && floorDivide(66
 
 }  // namespace
 
-ProgramLoop::ProgramLoop(TextScreen& screen, Keyboard& keyboard)
-    : screen_(screen), keyboard_(keyboard) {
+ProgramLoop::ProgramLoop(TextScreen& screen, Keyboard& keyboard, const RunOptions& options)
+    : screen_(screen), keyboard_(keyboard), predicting_(options.predict) {
     screen_.clearScreen();
     // The step table is a compile-time constant, ready before the title phase.
     titlePhase();
+    if (const std::optional<int> start = options.startStep) {
+        if (*start < 0 || *start > LastStep) {
+            throw std::out_of_range("a start step from 0 to " + std::to_string(LastStep));
+        }
+        enterMainScreen();
+        for (int step = 0; step < *start; ++step) {
+            applyCommand(KeyCommand::Proceed);
+        }
+    }
 }
 
 void ProgramLoop::handleKeys() {
@@ -77,11 +87,29 @@ void ProgramLoop::handleKeys() {
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
     for (std::optional<PcKey> key = keyboard_.pollKey(); key; key = keyboard_.pollKey()) {
         if (const std::optional<KeyCommand> command = commandForKey(*key)) {
+            guess_.reset();
             return command;
+        }
+        if (const std::optional<int> guess = guessForKey(*key); guess && predicting_) {
+            guess_ = guess;
+            return KeyCommand::Proceed;
         }
         screen_.beep();
     }
     return std::nullopt;
+}
+
+void ProgramLoop::setPredicting(bool predicting) {
+    predicting_ = predicting;
+    if (phase_ != Phase::Main) {
+        return;
+    }
+    prediction_ = {};
+    if (predicting_) {
+        drawPredictionLine(screen_, prediction_);
+    } else {
+        erasePredictionLine(screen_);
+    }
 }
 
 void ProgramLoop::titlePhase() {
@@ -99,8 +127,16 @@ void ProgramLoop::titleKey(PcKey key) {
         phase_ = Phase::Ended;
         return;
     }
+    enterMainScreen();
+}
+
+// The main phase begins at the first step of a pass, and predict mode's
+// tally afresh.
+void ProgramLoop::enterMainScreen() {
     buildMainScreen();
     stepIndex_ = 0;
+    guess_.reset();
+    prediction_ = {};
     showStep();
     phase_ = Phase::Main;
 }
@@ -124,6 +160,17 @@ void ProgramLoop::showStep() {
     using main_screen::siteOf;
     refreshCounterReadout(screen_, binaryText_, main_screen::ReadoutOrigin, siteOf(Signal::FF1),
                           siteOf(Signal::FF2), siteOf(Signal::FF3), siteOf(Signal::FF4));
+    if (predicting_) {
+        // The step a guess made is judged by the readout it shows; any other
+        // step asks again for the one ahead.
+        if (guess_) {
+            prediction_.take({*guess_, counterValue(), clockCount_});
+            guess_.reset();
+        } else {
+            prediction_.outcome.reset();
+        }
+        drawPredictionLine(screen_, prediction_);
+    }
     moveRevealCursor(screen_, stepIndex_);
     screen_.setPosition(ClockNumber.row, ClockNumber.column, false);
     screen_.writeNumber(clockCount_);

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "app/key_command.h"
+#include "app/run_options.h"
 #include "counter/counter.h"
 #include "drawing/counter_readout.h"
+#include "drawing/prediction_line.h"
 #include "screen/keyboard.h"
 #include "screen/pc_key.h"
 #include "screen/text_screen.h"
@@ -21,8 +23,10 @@ class ProgramLoop {
     enum class Phase : std::uint8_t { Title, Main, Ended };
 
     // The program's entry: the screen is cleared and the title phase begins,
-    // waiting for a key on `keyboard`.
-    ProgramLoop(TextScreen& screen, Keyboard& keyboard);
+    // waiting for a key on `keyboard`.  With a start step among the options
+    // the counter screen shows that step instead, as if a key had left the
+    // title screen and Space had been pressed that many times.
+    ProgramLoop(TextScreen& screen, Keyboard& keyboard, const RunOptions& options = {});
 
     // Handles every key waiting on the keyboard, in order, and returns once
     // none waits or the program has ended.  This is where the loop would
@@ -37,7 +41,15 @@ class ProgramLoop {
 
     // The command of the next accepted key in the queue; every other key
     // beeps once and is discarded.  Nothing when the queue runs dry first.
+    // In predict mode a hexadecimal digit is accepted too: it is "Proceed",
+    // with the digit kept as the guess of the value that step shows.
     std::optional<KeyCommand> readKeyCommand();
+
+    // Predict mode on or off; on the counter screen its line is drawn afresh,
+    // with a new tally, or blanked.
+    void setPredicting(bool predicting);
+    bool predicting() const { return predicting_; }
+    const Prediction& prediction() const { return prediction_; }
 
     std::int16_t stepIndex() const { return stepIndex_; }
     std::int16_t tickCount() const { return tickCount_; }
@@ -52,6 +64,7 @@ class ProgramLoop {
     void showStep();
     void applyCommand(KeyCommand command);
     void countReset();
+    void enterMainScreen();
 
     TextScreen& screen_;
     Keyboard& keyboard_;
@@ -60,6 +73,9 @@ class ProgramLoop {
     std::int16_t stepIndex_ = 0;
     std::int16_t tickCount_ = 4;
     std::int16_t clockCount_ = 0;
+    bool predicting_ = false;
+    std::optional<int> guess_;  // of the step being made
+    Prediction prediction_;
 };
 
 }  // namespace cascadix

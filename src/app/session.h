@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_loop.h"
+#include "app/run_options.h"
 #include "screen/keyboard.h"
 #include "screen/pc_key.h"
 #include "screen/text_screen.h"
@@ -27,8 +28,10 @@ class Session {
         friend constexpr bool operator==(Readout, Readout) = default;
     };
 
-    // The program starts: the title screen is drawn and waits for a key.
+    // The program starts: the title screen is drawn and waits for a key;
+    // or, with a start step among the options, the counter screen at it.
     Session() = default;
+    explicit Session(const RunOptions& options) : loop_{screen_, keyboard_, options} {}
 
     // Bytes as a terminal sends them for key presses, in any chunks.
     void receiveBytes(std::string_view bytes);
@@ -48,6 +51,9 @@ class Session {
     // leaves the program, so that a user who cannot see it can still leave
     // it, and every other key is dropped.
     void setScreenUnseen(bool unseen) { screenUnseen_ = unseen; }
+
+    // Predict mode on or off (see ProgramLoop::setPredicting).
+    void setPredicting(bool predicting) { loop_.setPredicting(predicting); }
 
     // True once the user has left the program; its exit status is 0.
     bool ended() const { return left_ || loop_.ended(); }

@@ -32,6 +32,17 @@ inline constexpr int StepsPerClockPeriod = 4;
 inline constexpr int PulsesPerCount = 1 << FlipFlopCount;
 inline constexpr int ValueCount = PulsesPerCount;
 
+// The count that `pulses` clock pulses (0 or more) make, 0 to 15: what the
+// readout shows once a change has rippled through.  A readout that differs
+// from it is a momentary value, passed through while a change ripples down
+// the chain.
+constexpr int countOfPulses(int pulses) {
+    return pulses % PulsesPerCount;
+}
+constexpr bool isMomentaryValue(int value, int pulses) {
+    return value != countOfPulses(pulses);
+}
+
 // A signal's level in one step: steady, or changing within it.
 enum class Level : std::uint8_t { High, Low, Rising, Falling };
 

@@ -68,8 +68,8 @@ constexpr bool blankCells(int row, int first, int last) {
 }
 
 // The circuit leaves blank every cell the live values are written into: each
-// waveform picture with its labels, the readout's three lines and the clock
-// count.
+// waveform picture with its labels, the readout's three lines, the clock
+// count and predict mode's line.
 static_assert(CircuitRows == main_screen::CircuitLastRow - main_screen::CircuitFirstRow + 1);
 static_assert([] {
     using namespace main_screen;
@@ -84,7 +84,9 @@ static_assert([] {
     return blankCells(ReadoutOrigin.row, ReadoutOrigin.column, values + FlipFlopCount - 1) &&
            blankCells(ReadoutOrigin.row + 1, ReadoutOrigin.column, values) &&
            blankCells(ReadoutOrigin.row + 2, ReadoutOrigin.column, values + 1) &&
-           blankCells(ClockLabel.row, ClockLabel.column, ClockNumber.column + ClockNumberCells - 1);
+           blankCells(ClockLabel.row, ClockLabel.column,
+                      ClockNumber.column + ClockNumberCells - 1) &&
+           blankCells(PredictionLine.row, PredictionLine.column, TextScreen::Columns);
 }());
 
 // clang-format off

@@ -1,7 +1,7 @@
 // The counter screen's layout, the one place that says where everything
 // goes: the timing diagram's rows and its column for each step, the circuit's
 // rows, the waveform pictures' sites, the readout and the clock count, the
-// help line.  The drawings, the program loop, the exports and the page's
+// help line, predict mode's line.  The drawings, the program loop, the exports and the page's
 // glue all read it.
 #pragma once
 
@@ -53,6 +53,10 @@ inline constexpr ScreenPosition ClockLabel{15, 2};
 inline constexpr ScreenPosition ClockNumber{15, 10};
 // The most cells the clock count takes: " 16 ".
 inline constexpr int ClockNumberCells = 4;
+
+// Predict mode's line: row 24 from column 12 to the end, blank in the circuit.
+inline constexpr ScreenPosition PredictionLine{24, 12};
+inline constexpr int PredictionLineCells = TextScreen::Columns - PredictionLine.column + 1;
 
 static_assert(TimingLastRow == 10 && LastWaveformColumn == 73 && CircuitFirstRow == 11);
 

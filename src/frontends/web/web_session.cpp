@@ -232,7 +232,7 @@ const char* cascadixAnnouncement() {
     p.announcement.clear();
     if (const auto readout = p.session.readout()) {
         const int step = p.session.loop().stepIndex();
-        const int count = readout->clockCount % cascadix::PulsesPerCount;
+        const int count = cascadix::countOfPulses(readout->clockCount);
         const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
         p.announcement = "Step " + std::to_string(step) + ": clock " +
                          std::string(levelWord(cascadix::clockLevel(step))) + ", " +
@@ -241,7 +241,7 @@ const char* cascadixAnnouncement() {
                          " so far. Counter " + std::string(value.binary) + ", hexadecimal " +
                          std::string(value.hexadecimal) + ", decimal " +
                          std::to_string(readout->value);
-        if (readout->value != count) {
+        if (cascadix::isMomentaryValue(readout->value, readout->clockCount)) {
             p.announcement +=
                 ", a momentary ripple value, not the count of " + std::to_string(count);
         }
