@@ -1,8 +1,8 @@
 // The counter screen's layout, the one place that says where everything
 // goes: the timing diagram's rows and its column for each step, the circuit's
 // rows, the waveform pictures' sites, the readout and the clock count, the
-// help line, predict mode's line.  The drawings, the program loop, the exports and the page's
-// glue all read it.
+// help line and predict mode's line.  The drawings, the program loop, the
+// exports and the page's glue all read it.
 #pragma once
 
 #include <array>

@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_options.h"
 #include "app/session.h"
 #include "counter/counter.h"
 #include "display/display.h"
 #include "display/screen_export.h"
 #include "display/shown_screen.h"
+#include "drawing/prediction_line.h"
 #include "screen/cp437.h"
 #include "screen/glyphs.h"
 #include "screen/pc_key.h"
@@ -45,7 +47,9 @@ static_assert(static_cast<int>(cascadix::Session::Phase::Title) == 0 &&
 
 struct WebProgram {
     // The canvas paints only the cells it is given: a new picture comes whole.
-    WebProgram() { display.setPaintsNewPicturesWhole(true); }
+    explicit WebProgram(const cascadix::RunOptions& options = {}) : session(options) {
+        display.setPaintsNewPicturesWhole(true);
+    }
 
     cascadix::Session session;
     cascadix::Display display;
@@ -150,6 +154,27 @@ void cascadixStart() {
     gProgram = std::make_unique<WebProgram>();
 }
 
+// The same with the options a link to a step gives: the counter screen at
+// `step` (0 to the last step; -1, or any other number, for the title
+// screen), and predict mode when `predict` is not 0.
+void cascadixStartAt(int step, int predict) {
+    cascadix::RunOptions options;
+    options.predict = predict != 0;
+    if (step >= 0 && step <= cascadix::LastStep) {
+        options.startStep = step;
+    }
+    gProgram = std::make_unique<WebProgram>(options);
+}
+
+// Predict mode on (not 0) or off, from now on; on the counter screen its
+// line appears with a new tally, or goes.
+void cascadixSetPredict(int predict) {
+    program().session.setPredicting(predict != 0);
+}
+int cascadixPredicting() {
+    return program().session.loop().predicting() ? 1 : 0;
+}
+
 // One key as a PC keyboard gives it: a character code, or 0 and a scan code.
 void cascadixKey(int code, int scanCode) {
     program().session.receiveKey(
@@ -226,7 +251,8 @@ int cascadixState() {
 // follows it in: the step, where the clock is in its period of four and the
 // pulses counted so far; then the readout, and whether it is only a value
 // the counter passes through while a change ripples down the chain (it
-// differs from the count the pulses make).  Empty on the other screens.
+// differs from the count the pulses make); in predict mode, what its line
+// says.  Empty on the other screens.
 const char* cascadixAnnouncement() {
     WebProgram& p = program();
     p.announcement.clear();
@@ -246,6 +272,9 @@ const char* cascadixAnnouncement() {
                 ", a momentary ripple value, not the count of " + std::to_string(count);
         }
         p.announcement += '.';
+        if (p.session.loop().predicting()) {
+            p.announcement += ' ' + cascadix::predictionText(p.session.loop().prediction());
+        }
     }
     return p.announcement.c_str();
 }

@@ -19,6 +19,9 @@ extern "C" {
 
 CASCADIX_EXPORT const char* cascadixDescription();
 CASCADIX_EXPORT void cascadixStart();
+CASCADIX_EXPORT void cascadixStartAt(int step, int predict);
+CASCADIX_EXPORT void cascadixSetPredict(int predict);
+CASCADIX_EXPORT int cascadixPredicting();
 CASCADIX_EXPORT void cascadixKey(int code, int scanCode);
 CASCADIX_EXPORT const char* cascadixKeyName(int i);
 CASCADIX_EXPORT int cascadixNamedKey(int i);

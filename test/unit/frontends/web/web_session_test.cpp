@@ -93,6 +93,37 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
     }
 }
 
+// A link's options: the counter screen at a step, predict mode's line in
+// the spoken sentence, the switch; a step outside the steps is the title.
+TEST(WebSession, StartsAtAStepInPredictModeAndSaysTheGuessesAnswer) {
+    cascadixStartAt(28, 1);
+    cascadixFrame();
+    EXPECT_EQ(cascadixState(), 1);
+    EXPECT_EQ(cascadixStep(), 28);
+    EXPECT_EQ(cascadixPredicting(), 1);
+    EXPECT_EQ(std::string(cascadixAnnouncement()),
+              "Step 28: clock high, 7 clock pulses so far. Counter 0111, hexadecimal 7, decimal 7. "
+              "What will the readout show next? Type 0-F.");
+    cascadixKey('8', 0);
+    cascadixFrame();
+    EXPECT_EQ(cascadixTakeBeeps(), 0) << "a wrong guess does not beep";
+    EXPECT_EQ(std::string(cascadixAnnouncement()),
+              "Step 29: clock falling, 8 clock pulses so far. Counter 0000, hexadecimal 0, decimal "
+              "0, a momentary ripple value, not the count of 8. No. You said 8: it shows 0, "
+              "rippling to 8. Right: 0 of 1.");
+    cascadixSetPredict(0);
+    EXPECT_EQ(cascadixPredicting(), 0);
+    EXPECT_EQ(std::string(cascadixAnnouncement()),
+              "Step 29: clock falling, 8 clock pulses so far. Counter 0000, hexadecimal 0, decimal "
+              "0, a momentary ripple value, not the count of 8.");
+    for (const int step : {-1, 63}) {
+        cascadixStartAt(step, 0);
+        EXPECT_EQ(cascadixState(), 0) << step;
+        EXPECT_EQ(cascadixPredicting(), 0);
+    }
+    cascadixStart();
+}
+
 // What the script reads before anything else, written out: the screen's
 // size, the fields of runs, cells and glyph rectangles in the order the
 // other calls lay them out, the states by their numbers, the colours of
