@@ -406,7 +406,7 @@
     } else if (touchScreen.matches) {
       hint.textContent = 'Small text: pinch to zoom, and drag with two fingers.';
     } else {
-      hint.textContent = 'Small text: widen the window, or zoom in.';
+      hint.textContent = 'Small text: widen the window, or press F11 for full screen.';
     }
     clearTimeout(hintTimer);
     hintTimer = setTimeout(hideHint, HintLength);
