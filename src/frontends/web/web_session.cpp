@@ -72,21 +72,6 @@ constexpr std::size_t MostRects =
     GlyphCodes * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
 std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
 
-// How the spoken sentence names a level.
-std::string_view levelWord(cascadix::Level level) {
-    switch (level) {
-        case cascadix::Level::High:
-            return "high";
-        case cascadix::Level::Low:
-            return "low";
-        case cascadix::Level::Rising:
-            return "rising";
-        case cascadix::Level::Falling:
-            return "falling";
-    }
-    return "";
-}
-
 // A JSON array of the names.
 template <std::size_t N>
 std::string jsonNames(const std::array<std::string_view, N>& names) {
@@ -261,7 +246,7 @@ const char* cascadixAnnouncement() {
         const int count = cascadix::countOfPulses(readout->clockCount);
         const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
         p.announcement = "Step " + std::to_string(step) + ": clock " +
-                         std::string(levelWord(cascadix::clockLevel(step))) + ", " +
+                         std::string(cascadix::levelWord(cascadix::clockLevel(step))) + ", " +
                          std::to_string(readout->clockCount) +
                          (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
                          " so far. Counter " + std::string(value.binary) + ", hexadecimal " +
