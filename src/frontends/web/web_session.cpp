@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/export.h"
 #include "app/run_options.h"
 #include "app/session.h"
 #include "counter/counter.h"
@@ -312,6 +313,24 @@ const char* cascadixScreenText() {
 const char* cascadixScreenSvg() {
     WebProgram& p = program();
     p.exported = cascadix::screenSvg(p.session.screen());
+    return p.exported.c_str();
+}
+// The same picture in ink on paper, for printing.
+const char* cascadixScreenSvgLight() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenSvg(p.session.screen(), cascadix::Palette::Light);
+    return p.exported.c_str();
+}
+// Every step as CSV, and the timing diagram as a value change dump: the same
+// whatever the screen shows.
+const char* cascadixTableCsv() {
+    WebProgram& p = program();
+    p.exported = cascadix::stepTableCsv();
+    return p.exported.c_str();
+}
+const char* cascadixTimingVcd() {
+    WebProgram& p = program();
+    p.exported = cascadix::timingDiagram(cascadix::TimingFormat::Vcd);
     return p.exported.c_str();
 }
 int cascadixExportLength() {
