@@ -78,7 +78,8 @@ constexpr std::string_view About =
     "                  screen's colours) or light (black on white, for paper)\n"
     "  --output FILE   write the screen, diagram or table to FILE, whole or not\n"
     "                  at all, instead of standard output\n"
-    "These print to standard output and need no terminal.\n"
+    "The options from --screen on print to standard output, or to FILE, and need\n"
+    "no terminal.\n"
     "\n"
     "Exit status:\n"
     "  0    left with Esc at the title screen, the input ended, or the answer\n"
@@ -205,9 +206,8 @@ std::optional<std::string_view> exportNamed(const Request& request) {
 // The program is to run, with the options given.
 CommandLineAnswer runAnswer(const Request& request) {
     const std::string_view option = request.predict ? "--predict" : "--start";
-    for (const auto& [given, name] :
-         {std::pair{request.palette.has_value(), "--palette"},
-          std::pair{request.output.has_value(), "--output"}}) {
+    for (const auto& [given, name] : {std::pair{request.palette.has_value(), "--palette"},
+                                      std::pair{request.output.has_value(), "--output"}}) {
         if (given) {
             return usageError(together(option, name));
         }
@@ -312,8 +312,7 @@ std::string versionText() {
     return std::string("cascadix ") + CASCADIX_VERSION;
 }
 
-CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments,
-                                       System system) {
+CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments, System system) {
     CommandLineAnswer answer;
     if (arguments.empty()) {
         answer.runProgram = true;

@@ -91,11 +91,31 @@ const std::vector<Case>& cases() {
             }
         }
     }
-    for (const std::string_view word :
-         {"Esc", "Space", "Right arrow", "Backspace", "Left arrow", "80 columns", "25 rows",
-          "UTF-8", "-h, --help", "-V, --version", "--predict", "--start STEP", "--table",
-          "--palette NAME", "--output FILE", "vcd (a value", "one time unit to a step", "  0 ",
-          "  1 ", "  2 ", "129", "130", "131", "143", "SIGQUIT"}) {
+    for (const std::string_view word : {"Esc",
+                                        "Space",
+                                        "Right arrow",
+                                        "Backspace",
+                                        "Left arrow",
+                                        "80 columns",
+                                        "25 rows",
+                                        "UTF-8",
+                                        "-h, --help",
+                                        "-V, --version",
+                                        "--predict",
+                                        "--start STEP",
+                                        "--table",
+                                        "--palette NAME",
+                                        "--output FILE",
+                                        "vcd (a value",
+                                        "one time unit to a step",
+                                        "  0 ",
+                                        "  1 ",
+                                        "  2 ",
+                                        "129",
+                                        "130",
+                                        "131",
+                                        "143",
+                                        "SIGQUIT"}) {
         if (text.find(word) == std::string::npos) {
             return ::testing::AssertionFailure() << "does not name \"" << word << "\"";
         }

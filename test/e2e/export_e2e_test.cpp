@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -574,7 +574,7 @@ TEST(ExportTable, EveryRowAgreesWithTheScreenOfItsStep) {
 // its name, and its value from that time on.  Only what fst2vcd writes.
 struct DumpValues {
     std::map<std::string, std::string> timescale;
-    std::vector<std::string> names;                   // in the order declared
+    std::vector<std::string> names;                  // in the order declared
     std::map<std::string, std::vector<int>> values;  // a value per step 0 to 62
     int lastTime = -1;
 };
@@ -588,9 +588,7 @@ DumpValues readDump(const std::string& vcd) {
     const auto advanceTo = [&](int next) {
         for (int t = std::max(time, 0); t < std::min(next, 63); ++t) {
             for (const std::string& name : dump.names) {
-                auto& series = dump.values[name];
-                series.resize(static_cast<std::size_t>(t + 1), now[name]);
-                series[static_cast<std::size_t>(t)] = now[name];
+                dump.values[name].push_back(now[name]);
             }
         }
         time = next;
@@ -641,8 +639,7 @@ TEST(ExportTiming, ValueChangeDumpIsTheCounterInGtkWavesConverters) {
     EXPECT_NE(back.output.find("$timescale\n\t1s\n$end"), std::string::npos) << back.output;
 
     const DumpValues dump = readDump(back.output);
-    EXPECT_EQ(dump.names,
-              (std::vector<std::string>{"clock", "Q1", "Q2", "Q3", "Q4", "readout"}));
+    EXPECT_EQ(dump.names, (std::vector<std::string>{"clock", "Q1", "Q2", "Q3", "Q4", "readout"}));
     EXPECT_EQ(dump.lastTime, 63) << "the last step lasts one time unit";
     const std::vector<ModelStep> model = counterModel();
     for (int step = 0; step < 63; ++step) {
@@ -689,7 +686,8 @@ TEST(ExportTiming, ValueChangeDumpsWiresInSigrok) {
     std::istringstream out(bits.output);
     for (std::string line; std::getline(out, line);) {
         const std::size_t colon = line.find(':');
-        if (colon != std::string::npos && line.find_first_not_of("01 ", colon + 1) == std::string::npos) {
+        if (colon != std::string::npos &&
+            line.find_first_not_of("01 ", colon + 1) == std::string::npos) {
             std::string levels = line.substr(colon + 1);
             std::erase(levels, ' ');
             samples[line.substr(0, colon)] += levels;
@@ -746,7 +744,9 @@ TEST(ExportPicture, LightPaletteIsDarkInkOnWhitePaperWithReverseVideoApart) {
     ASSERT_EQ(picture.width, 80 * CellWidth);
     const auto pixelLuminance = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3;
-        const auto c = [&](std::size_t i) { return static_cast<unsigned char>(picture.rgb[at + i]); };
+        const auto c = [&](std::size_t i) {
+            return static_cast<unsigned char>(picture.rgb[at + i]);
+        };
         return luminance(c(0), c(1), c(2));
     };
     // The paper is a blank normal cell, the reverse background the corner of
@@ -833,7 +833,7 @@ TEST(ExportToAFile, WritesTheAnswerWholeAndReplacesAnOldFile) {
     const std::string old = scratch.file("old.svg", std::string(100000, 'x'));
     ::chmod(old.c_str(), 0640);
     struct Case {
-        std::vector<std::string> export_;
+        std::vector<std::string> exportArguments;
         std::string file;
         mode_t mode;
     };
@@ -843,15 +843,15 @@ TEST(ExportToAFile, WritesTheAnswerWholeAndReplacesAnOldFile) {
         {{"--screen", "5", "--format", "svg"}, old, 0640},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.export_));
+        SCOPED_TRACE(::testing::PrintToString(c.exportArguments));
         std::filesystem::remove(c.file == old ? "" : c.file);
-        std::vector<std::string> arguments = c.export_;
+        std::vector<std::string> arguments = c.exportArguments;
         arguments.insert(arguments.end(), {"--output", c.file});
         const PlainRun run = runProgram(arguments);
         EXPECT_EQ(run.status.shellStatus(), 0);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.errors, "");
-        EXPECT_EQ(contentsOf(c.file), runProgram(c.export_).output);
+        EXPECT_EQ(contentsOf(c.file), runProgram(c.exportArguments).output);
         struct stat info {};
         ASSERT_EQ(::stat(c.file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.mode);
@@ -869,8 +869,8 @@ TEST(ExportToAFile, AFailureLeavesTheFileAsItWasAndNothingBeside) {
     std::filesystem::remove(folder / "x");
     std::filesystem::create_directory(folder / "locked");
     const std::string lockedFile = scratch.file("locked/table.csv", "old table");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::string kept = scratch.file("kept.svg", "old picture");
     std::filesystem::create_directory(folder / "a folder");
     struct Case {
@@ -890,8 +890,8 @@ TEST(ExportToAFile, AFailureLeavesTheFileAsItWasAndNothingBeside) {
         {"the disk full half-way", "ulimit -f 8; ", kept, "File too large", "old picture"},
     };
     if (::geteuid() != 0) {
-        cases.push_back({"a folder that cannot be written", "", lockedFile, "Permission denied",
-                         "old table"});
+        cases.push_back(
+            {"a folder that cannot be written", "", lockedFile, "Permission denied", "old table"});
     } else {
         // Root writes in any folder of its own; sysfs takes no new file.
         cases.push_back({"a folder that cannot be written", "", "/sys/cascadix-test.svg",
@@ -901,17 +901,17 @@ TEST(ExportToAFile, AFailureLeavesTheFileAsItWasAndNothingBeside) {
         SCOPED_TRACE(c.what);
         const auto before = filesIn(folder);
         PlainRun run;
-        const std::vector<std::string> export_ = {"--screen", "37", "--format", "svg", "--output",
-                                                  c.file};
+        const std::vector<std::string> exportArguments = {"--screen", "37",       "--format",
+                                                          "svg",      "--output", c.file};
         if (c.shell.empty()) {
-            run = runProgram(export_);
+            run = runProgram(exportArguments);
         } else {
             std::string command = c.shell + "exec \"$0\"";
-            for (std::size_t i = 0; i < export_.size(); ++i) {
+            for (std::size_t i = 0; i < exportArguments.size(); ++i) {
                 command += " \"$" + std::to_string(i + 1) + "\"";
             }
             std::vector<std::string> arguments{"-c", command, Program};
-            arguments.insert(arguments.end(), export_.begin(), export_.end());
+            arguments.insert(arguments.end(), exportArguments.begin(), exportArguments.end());
             run = runWithoutTerminal("/bin/sh", {arguments, PlainInput::Null});
         }
         EXPECT_FALSE(run.status.signalled) << "ended by signal " << run.status.code;

@@ -299,14 +299,14 @@ TEST(WindowsProgram, OutputWritesTheLinuxProgramsBytesToTheFile) {
     const std::filesystem::path folder = pattern;
     const std::filesystem::path file = folder / "steps.csv";
     std::ofstream(file, std::ios::binary) << std::string(50000, 'x');
-    for (const std::vector<std::string>& export_ :
+    for (const std::vector<std::string>& exportArguments :
          {std::vector<std::string>{"--table"},
           std::vector<std::string>{"--screen", "37", "--format", "svg", "--palette", "light"}}) {
-        SCOPED_TRACE(::testing::PrintToString(export_));
+        SCOPED_TRACE(::testing::PrintToString(exportArguments));
         const PlainRun linux = runWithoutTerminal(
-            CASCADIX_PROGRAM, {.arguments = export_, .input = PlainInput::Null});
+            CASCADIX_PROGRAM, {.arguments = exportArguments, .input = PlainInput::Null});
         std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
-        arguments.insert(arguments.end(), export_.begin(), export_.end());
+        arguments.insert(arguments.end(), exportArguments.begin(), exportArguments.end());
         arguments.insert(arguments.end(), {"--output", "Z:" + file.string()});
         const PlainRun run = runWithoutTerminal(WINE, {.arguments = arguments,
                                                        .input = PlainInput::Null,

@@ -12,8 +12,8 @@ namespace cascadix {
 namespace {
 
 std::wstring wide(const std::string& text, UINT codePage) {
-    const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
     return out;
@@ -53,7 +53,8 @@ std::wstring folderOf(const std::wstring& path) {
 bool writeAll(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
         DWORD written = 0;
-        const DWORD chunk = contents.size() > 1U << 30 ? 1U << 30 : static_cast<DWORD>(contents.size());
+        const DWORD chunk =
+            contents.size() > 1U << 30 ? 1U << 30 : static_cast<DWORD>(contents.size());
         if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0) {
             return false;
         }
