@@ -326,5 +326,58 @@ TEST(WindowsProgram, OutputWritesTheLinuxProgramsBytesToTheFile) {
     std::filesystem::remove_all(folder);
 }
 
+// Wine's console puts the terminal into raw mode a moment after the first
+// screen shows: a key sent before that is echoed by the terminal itself
+// ("^[" for Esc) into a cell the program thinks blank.  A program that starts
+// on the counter screen gets its first key that soon, so its tests wait.
+void awaitRawInput(PtySession& session) {
+    const auto deadline = std::chrono::steady_clock::now() + WineTimeout;
+    while ((session.modes().settings.c_lflag & ECHO) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        session.pump(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(session.modes().settings.c_lflag & ECHO, 0U) << "the terminal still echoes";
+}
+
+// Predict mode and a start step in the console: step 62's screen as the
+// golden file has it, then a guess that wraps the count; and at the ripple
+// from 7 to 8 a wrong guess and a right one, a step without a guess, and the
+// tally started afresh after the title.  Wine's console drops the beeps, so
+// the row's words are what is checked here (the beeps are on the terminal's
+// and the page's tests).
+TEST(WindowsProgram, PredictModeAndAStartStepInTheConsole) {
+    const std::string circuit = "       0 ┘ ";  // row 24, columns 1 to 11
+    const std::string question = "What will the readout show next? Type 0-F.";
+    {
+        PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--start", "62"}, wineOptions());
+        expectScreen(session, golden("main_screen_step62.txt"), "--start 62");
+        awaitRawInput(session);
+        session.send(key::Esc.sent);
+        expectScreen(session, golden("title_screen.txt"), "Esc: the title");
+        session.send(key::Esc.sent);
+        EXPECT_EQ(wineLeftAsFound(session), "");
+    }
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--predict", "--start=28"}, wineOptions());
+    expectRows(session, {{12, " Binary : 0111"}, {24, circuit + question}}, "step 28");
+    awaitRawInput(session);
+    session.send("8");
+    expectRows(session,
+               {{24, circuit + "No. You said 8: it shows 0, rippling to 8. Right: 0 of 1."}},
+               "step 29");
+    session.send("8");
+    expectRows(session, {{24, circuit + "Yes. You said 8: it shows 8. Right: 1 of 2."}}, "step 30");
+    session.send(key::Right.sent);
+    expectRows(session, {{24, circuit + question + " Right: 1 of 2."}}, "step 31, no guess");
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("title_screen.txt"), "Esc: the title");
+    session.send("x");
+    expectRows(session, {{15, " Clock  : 0 "}, {24, circuit + question}}, "step 0 from the title");
+    EXPECT_EQ(session.screen().rowText(24), circuit + question) << "no tally after the title";
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("title_screen.txt"), "the title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(wineLeftAsFound(session), "");
+}
+
 }  // namespace
 }  // namespace cascadix

@@ -38,16 +38,8 @@ struct CommandLineSystem {
     FileReplacer replaceFile = nullptr;
 };
 
-// --help, --version, the exports and mistakes, answered on standard output
-// and standard error (an export with --output in its file) so that they
-// work anywhere and never change a display's modes; the exit status, or
-// nothing when the program is to run.
-inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
-                                            const CommandLineSystem& with) {
-    const CommandLineAnswer answer = interpretCommandLine(argc, argv, with.system);
-    if (answer.runProgram) {
-        return std::nullopt;
-    }
+// Writes an answer that ends the program; its exit status.
+inline int writeAnswer(const CommandLineAnswer& answer, const CommandLineSystem& with) {
     const StreamWriter write = with.write;
     if (answer.outputFile) {
         write(stderr, answer.errors);
@@ -72,6 +64,26 @@ inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
         return 1;
     }
     return answer.exitStatus;
+}
+
+// What main() does after its command line: end with a status, or run the
+// program with the options given.
+struct CommandLineOutcome {
+    std::optional<int> exitStatus;  // nothing: run
+    RunOptions run;
+};
+
+// --help, --version, the exports and mistakes, answered on standard output
+// and standard error (an export with --output in its file) so that they
+// work anywhere and never change a display's modes; the exit status, or
+// the options to run with.
+inline CommandLineOutcome answerCommandLine(int argc, const char* const* argv,
+                                            const CommandLineSystem& with) {
+    const CommandLineAnswer answer = interpretCommandLine(argc, argv, with.system);
+    if (answer.runProgram) {
+        return {std::nullopt, answer.run};
+    }
+    return {writeAnswer(answer, with), {}};
 }
 
 // An error the program did not expect, reported after the display was
