@@ -107,6 +107,7 @@ export async function openPage(browser, options = {}) {
   if (!firefox && options.reducedMotion) {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: options.reducedMotion }]);
   }
+  // A fragment (options.hash) is the page's own: no request carries it.
   const url = options.url ?? pageUrl;
   if (!options.url) { await page.setOfflineMode(true); }
   const requests = [];
@@ -115,14 +116,14 @@ export async function openPage(browser, options = {}) {
   // icon (the page names none: it points nowhere); that one is refused unlisted.
   const browsersOwn = new URL('/favicon.ico', url).href;
   page.on('request', (request) => {
-    if (request.url() === url) { return request.continue(); }
+    if (request.url().replace(/#.*$/, '') === url) { return request.continue(); }
     if (request.url() !== browsersOwn) { requests.push(request.url()); }
     return request.abort();
   });
   if (options.initScript) { await page.evaluateOnNewDocument(options.initScript); }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
+  await page.goto(url + (options.hash ?? ''));
   if (options.waitForTitle ?? true) { await page.waitForFunction(() => window.cascadixPage?.ready); }
   return { context, page, requests, errors };
 }
