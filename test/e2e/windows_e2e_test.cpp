@@ -5,6 +5,7 @@
 // exit status, the screen left behind and the terminal's modes after it; NUL
 // taken as Ctrl+@, as on a terminal.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -232,10 +233,26 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         return runWithoutTerminal(CASCADIX_PROGRAM,
                                   {.arguments = {argument}, .input = PlainInput::Null});
     };
-    const std::string help = onLinux("--help").output;
-    const std::string badArgument = onLinux("-h").errors;
-    ASSERT_TRUE(help.starts_with("usage: cascadix")) << help;
-    ASSERT_TRUE(badArgument.starts_with("cascadix: unexpected argument '-h'\nusage: cascadix"))
+    // The help is the Linux program's up to its exit statuses; those are the
+    // console's own, with no signals.
+    const std::string linuxHelp = onLinux("--help").output;
+    const std::size_t exits = linuxHelp.find("\nExit status:\n");
+    ASSERT_NE(exits, std::string::npos) << linuxHelp;
+    const std::string help =
+        linuxHelp.substr(0, exits) +
+        "\nExit status:\n"
+        "  0    left with Esc at the title screen, the input ended, or the answer\n"
+        "       printed\n"
+        "  1    an internal error, or the output could not be written\n"
+        "  2    standard input or output is not a console, or a bad argument\n"
+        "On a console also:\n"
+        "  129  the console went away: its input or output failed\n"
+        "Ctrl+Break does nothing. Closing the console window, signing out or\n"
+        "shutting down ends the program as Windows ends any console program, with\n"
+        "status 0xC000013A.\n";
+    ASSERT_NE(linuxHelp.find("SIGQUIT"), std::string::npos);
+    const std::string badArgument = onLinux("-x").errors;
+    ASSERT_TRUE(badArgument.starts_with("cascadix: unexpected argument '-x'\nusage: cascadix"))
         << badArgument;
     const struct {
         std::vector<std::string> arguments;
@@ -253,7 +270,9 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
          ""},
         {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
-        {{"-h"}, PlainInput::Null, UsageStatus, "", badArgument},
+        {{"-h"}, PlainInput::Null, 0, help, ""},
+        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-x"}, PlainInput::Null, UsageStatus, "", badArgument},
         {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
         {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
     };
@@ -269,6 +288,42 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.errors, c.errors);
     }
+}
+
+// --output under wine: the file gets the very bytes the Linux program writes
+// on standard output, and an existing file is replaced whole, with nothing
+// left beside it.
+TEST(WindowsProgram, OutputWritesTheLinuxProgramsBytesToTheFile) {
+    char pattern[] = "/tmp/cascadix-wine-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path file = folder / "steps.csv";
+    std::ofstream(file, std::ios::binary) << std::string(50000, 'x');
+    for (const std::vector<std::string>& exportArguments :
+         {std::vector<std::string>{"--table"},
+          std::vector<std::string>{"--screen", "37", "--format", "svg", "--palette", "light"}}) {
+        SCOPED_TRACE(::testing::PrintToString(exportArguments));
+        const PlainRun linux = runWithoutTerminal(
+            CASCADIX_PROGRAM, {.arguments = exportArguments, .input = PlainInput::Null});
+        std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
+        arguments.insert(arguments.end(), exportArguments.begin(), exportArguments.end());
+        arguments.insert(arguments.end(), {"--output", "Z:" + file.string()});
+        const PlainRun run = runWithoutTerminal(WINE, {.arguments = arguments,
+                                                       .input = PlainInput::Null,
+                                                       .timeout = WineTimeout,
+                                                       .environment = WineEnvironment});
+        EXPECT_EQ(run.status.shellStatus(), 0) << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "");
+        std::ifstream written(file, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(written), {}) == linux.output);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1U) << "no temporary file left";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

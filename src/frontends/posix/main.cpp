@@ -5,6 +5,7 @@
 
 #include "app/session.h"
 #include "frontends/common/program_entry.h"
+#include "frontends/posix/output_file.h"
 #include "frontends/posix/terminal.h"
 #include "frontends/posix/terminal_abilities.h"
 
@@ -20,7 +21,8 @@ bool environmentHas(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace cascadix;
-    if (const auto status = answerCommandLine(argc, argv)) {
+    if (const auto status =
+            answerCommandLine(argc, argv, {System::Posix, writeStream, replaceFile})) {
         return *status;
     }
     if (const auto reason = Terminal::unusableReason()) {

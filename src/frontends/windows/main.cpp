@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "frontends/common/program_entry.h"
+#include "frontends/windows/output_file.h"
 #include "frontends/windows/standard_streams.h"
 #include "frontends/windows/windows_console.h"
 
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
     std::replace_if(
         arguments.begin(), arguments.end(),
         [](const char* argument) { return std::string_view(argument) == "/?"; }, "--help");
-    if (const auto status = answerCommandLine(argc, arguments.data(), writeStandardStream)) {
+    if (const auto status = answerCommandLine(
+            argc, arguments.data(), {System::Windows, writeStandardStream, replaceFile})) {
         return *status;
     }
     if (const auto reason = WindowsConsole::unusableReason()) {
