@@ -18,6 +18,7 @@ const focused = (page) => page.evaluate(() => document.activeElement.id);
 const pressed = (page) => page.$eval('#predict-mode', (e) => e.getAttribute('aria-pressed'));
 const PredictName = 'Predict: guess the readout before each step';
 const CopyLinkName = "Copy link: the page's address at this step, to the clipboard";
+const MoreName = 'More: a link to this step, the table, the timing diagram and a picture to print';
 
 // Predict mode's line: row 24 from column 12, without its trailing blanks.
 const Question = 'What will the readout show next? Type 0-F.';
@@ -223,6 +224,7 @@ describe('links to a step', () => {
     await press(page, 'Space', 10);
     await sleep(300);
     assert.equal(await button(page, PredictName), null);
+    assert.equal(await button(page, MoreName), null);
     assert.equal(await button(page, CopyLinkName), null);
     assert.equal(page.url(), pageUrl);
     // An address edited by hand opens what it names, and brings them.
@@ -247,6 +249,7 @@ describe('links to a step', () => {
 
   async function copyLink(page) {
     await page.evaluate(() => document.getElementById('copy-link').classList.remove('confirmed'));
+    if (!await button(page, CopyLinkName)) { await (await button(page, MoreName)).click(); }
     await (await button(page, CopyLinkName)).click();
     await page.waitForFunction(() => document.getElementById('copy-link').classList.contains('confirmed'));
     return [await textOf(page, '#copy-link .confirmation'), await textOf(page, '#status')];
@@ -294,6 +297,24 @@ describe('predict mode on a touch screen', () => {
     };
   });
 
+  // Every shown button in the window, below the screen, apart from the
+  // others and large enough to touch.
+  function assertUncrowded(g, label) {
+    const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const all = [...g.digits, ...g.others];
+    for (const [i, d] of all.entries()) {
+      assert.ok(d.left >= 0 && d.right <= g.window.width && d.bottom <= g.window.height, `${label}: a button in the window`);
+      assert.ok(d.top >= g.screen.bottom, `${label}: a button below the screen`);
+      assert.ok(all.every((other, k) => k === i || !overlap(d, other)), `${label}: buttons apart`);
+    }
+    for (const d of g.digits) {
+      assert.ok(d.bottom - d.top >= 44 && d.right - d.left >= 32, `${label}: a digit large enough to touch, ${JSON.stringify(d)}`);
+    }
+    for (const b of g.others) {
+      assert.ok(b.bottom - b.top >= 44 && b.right - b.left >= 80, `${label}: a button large enough to touch, ${JSON.stringify(b)}`);
+    }
+  }
+
   test('the sixteen digits send their keys, in one row or two, and crowd nothing', async () => {
     // Window, pixel ratio, rows of digits: a phone on its side and upright,
     // and a tablet at 200 % zoom.
@@ -311,19 +332,7 @@ describe('predict mode on a touch screen', () => {
       assert.equal(g.digits.length, 16, label);
       const tops = [...new Set(g.digits.map((d) => Math.round(d.top)))];
       assert.equal(tops.length, rows, `${label}: rows of digits`);
-      const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-      const all = [...g.digits, ...g.others];
-      for (const [i, d] of all.entries()) {
-        assert.ok(d.left >= 0 && d.right <= g.window.width && d.bottom <= g.window.height, `${label}: a button in the window`);
-        assert.ok(d.top >= g.screen.bottom, `${label}: a button below the screen`);
-        assert.ok(all.every((other, k) => k === i || !overlap(d, other)), `${label}: buttons apart`);
-      }
-      for (const d of g.digits) {
-        assert.ok(d.bottom - d.top >= 44 && d.right - d.left >= 32, `${label}: a digit large enough to touch, ${JSON.stringify(d)}`);
-      }
-      for (const b of g.others) {
-        assert.ok(b.bottom - b.top >= 44 && b.right - b.left >= 80, `${label}: a button large enough to touch`);
-      }
+      assertUncrowded(g, label);
       const digitWidth = Math.min(...g.digits.map((d) => d.right - d.left));
       console.log(`${label}: digits ${digitWidth.toFixed(1)} CSS px wide, cells ${g.cell.width / g.cell.ratio} CSS px wide`);
       const eight = await button(page, 'Guess 8');
@@ -333,6 +342,12 @@ describe('predict mode on a touch screen', () => {
       await (await button(page, 'Guess 8')).tap();
       assert.equal(lineOf(await shownScreen(page)), 'Yes. You said 8: it shows 8. Right: 1 of 2.', label);
       await addressIs(page, '#step=30&predict', label);
+      // More's row too, with the digits.
+      await (await button(page, MoreName)).tap();
+      await settle(page);
+      const more = await geometry(page);
+      assert.equal(more.others.length, 11, `${label}: More's four buttons shown`);
+      assertUncrowded(more, `${label}, More open`);
       // Switched off, the digits go and the screen has their room.
       await (await button(page, PredictName)).tap();
       await settle(page);
@@ -347,5 +362,101 @@ describe('predict mode on a touch screen', () => {
     const { context, page } = await openPage(browser, { hash: '#step=28&predict' });
     assert.equal((await geometry(page)).digits.length, 0);
     await context.close();
+  });
+});
+
+describe('More', () => {
+  // Each file the page hands the browser to save, by name, with its text.
+  const watchDownloads = () => {
+    window.saved = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      const name = this.download;
+      window.saved.push(fetch(this.href).then((r) => r.text()).then((text) => [name, text]));
+      return click.call(this);
+    };
+  };
+  const saved = (page) => page.evaluate(() => Promise.all(window.saved));
+
+  // The readout's vector at each time of a value change dump, from its
+  // "#time" and "bN r" lines.
+  function readoutAt(vcd, times) {
+    const values = new Map();
+    let time = 0;
+    let value = null;
+    for (const line of vcd.split('\n')) {
+      if (/^#\d+$/.test(line)) {
+        for (let t = time; t < Number(line.slice(1)); ++t) { values.set(t, value); }
+        time = Number(line.slice(1));
+      }
+      const bits = /^b([01]{4}) r$/.exec(line);
+      if (bits) { value = bits[1]; }
+    }
+    values.set(time, value);
+    return times.map((t) => values.get(t));
+  }
+
+  test('from the keyboard it shows a link, the table, the timing diagram and a light picture', async () => {
+    const { context, page, errors } = await openPage(browser, { hash: '#step=29', initScript: watchDownloads });
+    const more = await page.$('#more');
+    await more.focus();
+    await press(page, 'Enter');
+    assert.equal(await more.evaluate((e) => e.getAttribute('aria-expanded')), 'true');
+    assert.equal(await focused(page), 'more');
+    await press(page, 'Tab');
+    assert.equal(await focused(page), 'copy-link');
+    for (const name of ['Table: every step as a CSV file', 'Timing: the timing diagram as a VCD file',
+      'Light picture: the screen in dark ink on white, for printing, as an SVG file']) {
+      await (await button(page, name)).click();
+      assert.equal(await focused(page), 'screen', `${name}: the screen has the keys after it`);
+    }
+    await press(page, 'Escape');
+    await (await button(page, 'Light picture: the screen in dark ink on white, for printing, as an SVG file')).click();
+    const files = await saved(page);
+    assert.deepEqual(files.map(([name]) => name),
+      ['cascadix-table.csv', 'cascadix-timing.vcd', 'cascadix-step-29-light.svg', 'cascadix-title-light.svg']);
+    const [[, csv], [, vcd], [, light], [, lightTitle]] = files;
+    // The counter's table: a header and the 63 steps, a few written out.
+    const rows = csv.split('\r\n');
+    assert.equal(rows[0], 'step,clock,Q1,Q2,Q3,Q4,binary,hexadecimal,decimal,clock count,momentary');
+    assert.equal(rows.length, 65, 'CRLF after each of 64 rows');
+    assert.equal(rows[5], '4,high,high,low,low,low,0001,1,1,1,no');
+    assert.equal(rows[30], '29,falling,falling,falling,falling,rising,0000,0,0,8,yes');
+    assert.equal(rows[63], '62,low,low,low,low,low,0000,0,0,16,no');
+    // The dump: 7 at step 28, 0 on the way to 8 at step 29, 8 at step 30.
+    assert.match(vcd, /^\$version cascadix /);
+    assert.deepEqual(readoutAt(vcd, [28, 29, 30, 62]), ['0111', '0000', '1000', '0000']);
+    // Ink on paper: a white ground, black glyphs.
+    for (const svg of [light, lightTitle]) {
+      assert.match(svg, /^<\?xml[^>]*>\n<svg [^>]*>\n<rect width="800" height="500" fill="#ffffff"\/>/);
+      assert.match(svg, /fill="#000000"/);
+    }
+    assert.notEqual(light, lightTitle);
+    // Pressed again, More hides its row.
+    await (await button(page, 'More: a link to this step, the table, the timing diagram and a picture to print')).click();
+    assert.equal(await button(page, CopyLinkName), null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('at 200 % zoom every button of the page for a class can be scrolled to', async () => {
+    for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+      const { context, page } = await openPage(browser, {
+        viewport: { width: width / 2, height: height / 2 }, deviceScaleFactor: 2, hash: '#step=28&predict',
+      });
+      await page.click('#more');
+      await settle(page);
+      const reachable = await page.evaluate(() => {
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        return [...document.querySelectorAll('button:not([hidden])')].map((b) => {
+          b.scrollIntoView({ block: 'center' });
+          const box = b.getBoundingClientRect();
+          return Math.min(box.bottom, innerHeight) - Math.max(box.top, screen.bottom) >= box.height / 2;
+        });
+      });
+      assert.equal(reachable.length, 11, `${width}x${height}`);
+      assert.ok(reachable.every(Boolean), `${width}x${height} at 200 %: ${reachable}`);
+      await context.close();
+    }
   });
 });

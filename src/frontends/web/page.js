@@ -73,6 +73,8 @@
   const predictButton = document.getElementById('predict-mode');
   const digitPad = document.getElementById('digits');
   const linkButton = document.getElementById('copy-link');
+  const moreButton = document.getElementById('more');
+  const moreActions = document.getElementById('more-actions');
   const linkConfirmation = linkButton.querySelector('.confirmation');
   const context = canvas.getContext('2d', { alpha: false });
 
@@ -541,10 +543,11 @@
     const ended = state === 'ended';
     const predicting = Boolean(program?._cascadixPredicting());
     classActions.hidden = ended || !forClass;
+    moreActions.hidden = classActions.hidden || moreButton.getAttribute('aria-expanded') !== 'true';
     predictButton.setAttribute('aria-pressed', String(predicting));
     digitPad.hidden = ended || !predicting || !touchScreen.matches;
     // Each button hidden with its group, so that none is taken for a shown one.
-    for (const group of [classActions, digitPad]) {
+    for (const group of [classActions, moreActions, digitPad]) {
       for (const button of group.querySelectorAll('button')) { button.hidden = group.hidden; }
     }
   }
@@ -578,7 +581,43 @@
     });
   }
 
-  const ClassActions = { 'predict-mode': togglePredict, 'copy-link': copyLink };
+  // More shows or hides its row of buttons.
+  function toggleMore() {
+    moreButton.setAttribute('aria-expanded', String(moreButton.getAttribute('aria-expanded') !== 'true'));
+    showClassActions();
+  }
+
+  // The string an export left in the module's memory, downloaded as a file.
+  function download(pointer, type, name) {
+    const url = URL.createObjectURL(new Blob([exportedBytes(pointer)], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The step table and the timing diagram are the same at every step; the
+  // picture to print is the screen as it is now.
+  function saveTable() {
+    download(program._cascadixTableCsv(), 'text/csv', 'cascadix-table.csv');
+  }
+  function saveTiming() {
+    download(program._cascadixTimingVcd(), 'text/plain', 'cascadix-timing.vcd');
+  }
+  function saveLight() {
+    const step = program._cascadixStep();
+    download(program._cascadixScreenSvgLight(), 'image/svg+xml',
+      step >= 0 ? `cascadix-step-${step}-light.svg` : 'cascadix-title-light.svg');
+  }
+
+  const ClassActions = {
+    'predict-mode': togglePredict, more: toggleMore, 'copy-link': copyLink,
+    'save-table': saveTable, 'save-timing': saveTiming, 'save-light': saveLight,
+  };
   for (const [id, action] of Object.entries(ClassActions)) {
     document.getElementById(id).addEventListener('click', (event) => {
       if (program) { action(); }
