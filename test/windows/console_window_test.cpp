@@ -198,8 +198,8 @@ TEST(ConsoleWindow, DoubleClickedItEnlargesTheWindowAndWaitsForAKeyAtTheEnd) {
 // layout on Windows: the program draws in the window, in a buffer of the
 // window's size, so that a scroll (as with the mouse wheel) has nowhere to
 // go and the next keys draw in place, a beep (for q) leaving no glyph.  At
-// the end the prompt is back in a
-// blank window, with no wait.  (Wine's graphical console gives the buffer
+// the end the prompt is back in a blank window, with no wait, and a long
+// line echoed there wraps.  (Wine's graphical console gives the buffer
 // found the size of each buffer shown, which drops the lines above the
 // window; the test on a terminal's console checks that they are kept.)
 TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll) {
@@ -250,6 +250,34 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
         EXPECT_TRUE(text.empty() || text.back() == L'>') << "row " << row;
     }
     EXPECT_FALSE(console.ended(0)) << "cmd went on after the program";
+
+    // cmd's output wraps at the end of a line again: its buffer has the
+    // output mode a console starts with, and a line longer than the buffer
+    // is wide goes on in the next row instead of overwriting its own.
+    EXPECT_EQ(prompt.mode(),
+              static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT));
+    const SHORT width = prompt.info().dwSize.X;
+    const std::wstring head(static_cast<std::size_t>(width), L'a');
+    const std::wstring tail(20, L'b');
+    std::vector<INPUT_RECORD> typed;
+    for (const wchar_t c : L"echo " + head + tail) {
+        typed.push_back(c == L' ' ? key(VK_SPACE, L' ')
+                                  : key(static_cast<WORD>(c - L'a' + 'A'), c));
+    }
+    typed.push_back(key(VK_RETURN, L'\r'));
+    ASSERT_TRUE(console.type(typed));
+    const auto wrapped = [&] {
+        const ActiveBuffer buffer;
+        const SHORT rows = buffer.info().dwSize.Y;
+        for (SHORT row = 0; row + 1 < rows; ++row) {
+            if (rowText(buffer.handle(), row) == head &&
+                rowText(buffer.handle(), static_cast<SHORT>(row + 1)) == tail) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(wrapped)) << "the long line did not wrap";
 }
 
 }  // namespace

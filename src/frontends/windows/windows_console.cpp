@@ -31,6 +31,7 @@ HANDLE gInput = INVALID_HANDLE_VALUE;
 HANDLE gOutput = INVALID_HANDLE_VALUE;  // the screen buffer found active
 HANDLE gScreen = INVALID_HANDLE_VALUE;  // the program's own, while it runs
 DWORD gInputMode = 0;
+DWORD gOutputMode = 0;  // of the buffer found
 UINT gCodePage = 0;
 CONSOLE_CURSOR_INFO gCursor{};
 WORD gAttributes = 0;
@@ -85,8 +86,12 @@ void restoreTitle() noexcept {
 }
 
 // The buffer found is shown again, as it was but for its blanked window.
+// Its output mode is set again after the switch: a console may copy the
+// mode of the buffer shown onto it (wine's does), which would leave cmd
+// with no wrapping at the end of a line.
 void giveBufferBack() noexcept {
     SetConsoleActiveScreenBuffer(gOutput);
+    SetConsoleMode(gOutput, gOutputMode);
     CloseHandle(gScreen);
     gScreen = INVALID_HANDLE_VALUE;
 }
@@ -223,6 +228,9 @@ WindowsConsole::WindowsConsole()
         }
 
         const CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo(output_);
+        if (!GetConsoleMode(output_, &gOutputMode)) {
+            throw lastError("GetConsoleMode");
+        }
         gAttributes = info.wAttributes;
         if (!GetConsoleCursorInfo(output_, &gCursor)) {
             throw lastError("GetConsoleCursorInfo");
