@@ -114,10 +114,12 @@ void giveScreenBack() noexcept {
 
 // --- Handlers ------------------------------------------------------------------
 
+}  // namespace
+
 // Runs on a thread of its own.  Ctrl+C is a key; Ctrl+Break gives nothing;
 // the window closing, log-off and shutdown end the process within seconds,
 // so the console is handed back at once and the default handler ends it.
-BOOL WINAPI onControl(DWORD event) {
+BOOL WINAPI consoleControlHandler(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
             gCtrlC.fetch_add(1);
@@ -131,8 +133,10 @@ BOOL WINAPI onControl(DWORD event) {
     }
 }
 
+namespace {
+
 void removeControlHandler() noexcept {
-    SetConsoleCtrlHandler(onControl, FALSE);
+    SetConsoleCtrlHandler(consoleControlHandler, FALSE);
 }
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
@@ -205,7 +209,7 @@ WindowsConsole::WindowsConsole()
             throw lastError("CreateEvent");
         }
         gCtrlC.store(0);
-        if (!SetConsoleCtrlHandler(onControl, TRUE)) {
+        if (!SetConsoleCtrlHandler(consoleControlHandler, TRUE)) {
             throw lastError("SetConsoleCtrlHandler");
         }
         gHandBack.push(removeControlHandler);

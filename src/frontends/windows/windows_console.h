@@ -38,6 +38,13 @@ inline constexpr DWORD UnderlineCursorSize = 25;
 // before it is read.
 void waitBeforeClosing();
 
+// The control handler the console calls, on a thread of its own, for each
+// control event while the program runs: Ctrl+C is relayed as a key, and
+// TRUE; Ctrl+Break is nothing, and TRUE; closing the window, log-off and
+// shutdown hand the console back at once, and FALSE, so that the default
+// handler ends the process.
+BOOL WINAPI consoleControlHandler(DWORD event);
+
 class WindowsConsole {
   public:
     // Why the program cannot run here, as one line for stderr, or nothing
