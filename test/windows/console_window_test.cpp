@@ -194,6 +194,45 @@ TEST(ConsoleWindow, DoubleClickedItEnlargesTheWindowAndWaitsForAKeyAtTheEnd) {
     EXPECT_EQ(console.exitCode(), 0u);
 }
 
+// From a prompt in a window of 70x20, which is the user's to resize (the
+// program enlarges only a window of its own): the notice, centred in the
+// window, names the window, not a terminal, and Esc leaves.
+TEST(ConsoleWindow, InASmallWindowTheNoticeNamesTheWindow) {
+    InANewConsole console(L"cmd.exe /k \"" + programPath() + L"\"", L"Small prompt", 70, 20);
+    ASSERT_TRUE(console.attach());
+    const std::wstring notice[] = {
+        std::wstring(27, L' ') + L"Window too small",
+        std::wstring(24, L' ') + L"need 80x25, have 70x20",
+        std::wstring(16, L' ') + L"Enlarge the window to at least 80x25."};
+    std::wstring seen;
+    const auto noticeShown = [&] {
+        const ActiveBuffer screen;
+        const SHORT top = screen.info().srWindow.Top;
+        seen.clear();
+        bool shown = true;
+        for (SHORT i = 0; i < 3; ++i) {
+            const std::wstring row = rowText(screen.handle(), static_cast<SHORT>(top + 9 + i));
+            seen += row + L"\n";
+            shown = shown && row == notice[i];
+        }
+        return shown;
+    };
+    EXPECT_TRUE(waitUntil(noticeShown)) << std::string(seen.begin(), seen.end());
+    ASSERT_TRUE(console.type({key(VK_ESCAPE, 0)}));
+    const auto promptShown = [] {
+        const ActiveBuffer buffer;
+        const SMALL_RECT window = buffer.info().srWindow;
+        for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+            const std::wstring text = rowText(buffer.handle(), row);
+            if (!text.empty() && text.back() == L'>') {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(promptShown)) << "the prompt after the program";
+}
+
 // From a prompt whose window has scrolled down a taller buffer, the normal
 // layout on Windows: the program draws in the window, in a buffer of the
 // window's size, so that a scroll (as with the mouse wheel) has nowhere to

@@ -149,14 +149,20 @@ bool isConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// The console shows a window of its own, which the user resizes: not one
+// drawn on a terminal, nor one started hidden.
+bool consoleWindowShown() {
+    const HWND window = GetConsoleWindow();
+    return window != nullptr && IsWindowVisible(window);
+}
+
 // Alone on a console whose window is shown: Windows made the console for
 // this program, as it does when Explorer starts it, and closes the window
 // when it ends.  A console that shows no window (one drawn on a terminal, or
 // one started hidden) has no window to close and no one to read a message.
 bool aloneOnShownConsole() {
     DWORD processes[2] = {};
-    const HWND window = GetConsoleWindow();
-    return GetConsoleProcessList(processes, 2) == 1 && window != nullptr && IsWindowVisible(window);
+    return GetConsoleProcessList(processes, 2) == 1 && consoleWindowShown();
 }
 
 // Makes `screen` exactly the size of `window`, the window at its top left:
@@ -204,6 +210,9 @@ WindowsConsole::WindowsConsole()
     // Cells cost the console the same blank or not: a new picture is written
     // whole, which the console needs no erase before.
     display_.setPaintsNewPicturesWhole(true);
+    if (consoleWindowShown()) {
+        display_.setDisplayName(DisplayName::Window);
+    }
     try {
         if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
             throw lastError("CreateEvent");
