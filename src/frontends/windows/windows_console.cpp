@@ -188,7 +188,10 @@ wchar_t consoleCharacter(std::uint8_t code) {
 
 std::optional<std::string_view> WindowsConsole::unusableReason() {
     if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) {
-        return "standard input is not a console";
+        // As from Git Bash's mintty, whose pipes are no console.
+        return "standard input is not a console\n"
+               "Run it in Command Prompt, PowerShell or Windows Terminal,\n"
+               "or in Git Bash's mintty through winpty: winpty ./cascadix.exe";
     }
     if (!isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
         return "standard output is not a console";

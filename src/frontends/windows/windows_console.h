@@ -47,8 +47,9 @@ BOOL WINAPI consoleControlHandler(DWORD event);
 
 class WindowsConsole {
   public:
-    // Why the program cannot run here, as one line for stderr, or nothing
-    // when standard input and output are both the console.
+    // Why the program cannot run here, as lines for stderr (the first says
+    // why, any after it what to do), or nothing when standard input and
+    // output are both the console.
     static std::optional<std::string_view> unusableReason();
 
     // Takes the console over, each step pushing its undo onto the hand-back:
