@@ -1,0 +1,272 @@
+// The texts of the screens in every language there is: each text by its
+// name, its English as the program shows it by default, and the rule its
+// translations must keep to fit the cells the English takes.  The
+// translations come from the PO files of po/, turned into tables at build
+// time (tools/po-to-cpp); a translation that breaks its text's rule stops
+// the build, naming the file and the text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "screen/cp437.h"
+
+namespace cascadix {
+
+// The languages, English first: the default, and what every text falls back
+// to where a translation has none.
+enum class Language : std::uint8_t { English, German, Spanish, French, Italian };
+
+struct LanguageName {
+    Language language;
+    std::string_view code;    // as --lang, #lang= and the PO file name give it
+    std::string_view native;  // as the language names itself, for a menu
+};
+inline constexpr std::array<LanguageName, 5> Languages{{
+    {Language::English, "en", "English"},
+    {Language::German, "de", "Deutsch"},
+    {Language::Spanish, "es", "Español"},
+    {Language::French, "fr", "Français"},
+    {Language::Italian, "it", "Italiano"},
+}};
+inline constexpr std::size_t LanguageCount = Languages.size();
+
+constexpr std::optional<Language> languageNamed(std::string_view code) {
+    for (const LanguageName& name : Languages) {
+        if (name.code == code) {
+            return name.language;
+        }
+    }
+    return std::nullopt;
+}
+constexpr const LanguageName& nameOf(Language language) {
+    return Languages[static_cast<std::size_t>(language)];
+}
+
+// The texts, in the order of the table below.
+enum class TextId : std::uint8_t {
+    TitleSubtitle,
+    TitleTelephone,
+    TitlePrompt,
+    HelpLine,
+    BinaryLabel,
+    HexadecimalLabel,
+    DecimalLabel,
+    ClockLabel,
+    PredictQuestion,
+    PredictRight,
+    PredictWrong,
+    PredictRightRipple,
+    PredictWrongRipple,
+    PredictTally,
+};
+
+// How a translation must fit: in exactly or at most `cells` cells of the
+// screen, every character on its code page; a template at most `cells` once
+// its marks ("{said}"...) are filled with their longest numbers, with the
+// marks of its English.  `keep` is a name that stays as it is, at cell
+// `keepAt` of the text (from 0), or anywhere when keepAt is Anywhere.
+enum class TextFit : std::uint8_t { Exact, AtMost, Template };
+struct TextRule {
+    static constexpr std::size_t Anywhere = static_cast<std::size_t>(-1);
+    TextFit fit;
+    std::size_t cells;
+    std::string_view keep = {};
+    std::size_t keepAt = Anywhere;
+};
+
+struct TextEntry {
+    TextId id;
+    std::string_view name;  // the msgctxt of the PO files
+    std::string_view english;
+    TextRule rule;
+};
+
+// The maker's name, which the help line and the title keep in every language.
+inline constexpr std::string_view MakerName = "Brackenhallowmirefield";
+
+// The marks of the templates and the most cells each number filled in takes:
+// a hexadecimal digit, or a tally of at most five digits.
+struct TextMark {
+    std::string_view name;
+    std::size_t mostCells;
+};
+inline constexpr std::array<TextMark, 5> TextMarks{{
+    {"{said}", 1},
+    {"{shown}", 1},
+    {"{count}", 1},
+    {"{right}", 5},
+    {"{made}", 5},
+}};
+
+// clang-format off
+inline constexpr std::array<TextEntry, 14> EnglishTexts{{
+    // The title box's rows 17 and 22, centred between its frames, and the
+    // prompt of row 25 from column 13 with the cursor one column after it.
+    {TextId::TitleSubtitle, "title subtitle",
+     "A binary ripple up counter of four JK flip-flops, step by step", {TextFit::AtMost, 64}},
+    {TextId::TitleTelephone, "title telephone", "Telephone: 555-0164",
+     {TextFit::AtMost, 64, "555-0164"}},
+    {TextId::TitlePrompt, "title prompt", "Press: Esc key to Exit, any other key to continue....",
+     {TextFit::AtMost, 66}},
+    // Row 25 of the counter screen, all 80 columns, the maker's name in
+    // columns 58 to 79.
+    {TextId::HelpLine, "help line",
+     " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield ",
+     {TextFit::Exact, 80, MakerName, 57}},
+    // The readout's labels, nine cells so that the values stay in their
+    // columns, and the clock count's, eight.
+    {TextId::BinaryLabel, "binary label", "Binary : ", {TextFit::Exact, 9}},
+    {TextId::HexadecimalLabel, "hexadecimal label", "Hexadec: ", {TextFit::Exact, 9}},
+    {TextId::DecimalLabel, "decimal label", "Decimal: ", {TextFit::Exact, 9}},
+    {TextId::ClockLabel, "clock count label", "Clock  :", {TextFit::Exact, 8}},
+    // Predict mode's line, row 24 from column 12: the question or an
+    // answer, then the tally, in 69 cells.
+    {TextId::PredictQuestion, "predict question", "What will the readout show next? Type 0-F.",
+     {TextFit::AtMost, 43}},
+    {TextId::PredictRight, "predict right", "Yes. You said {said}: it shows {shown}.",
+     {TextFit::Template, 43}},
+    {TextId::PredictWrong, "predict wrong", "No. You said {said}: it shows {shown}.",
+     {TextFit::Template, 43}},
+    {TextId::PredictRightRipple, "predict right ripple",
+     "Yes. You said {said}: it shows {shown}, rippling to {count}.", {TextFit::Template, 43}},
+    {TextId::PredictWrongRipple, "predict wrong ripple",
+     "No. You said {said}: it shows {shown}, rippling to {count}.", {TextFit::Template, 43}},
+    {TextId::PredictTally, "predict tally", " Right: {right} of {made}.", {TextFit::Template, 26}},
+}};
+// clang-format on
+inline constexpr std::size_t TextCount = EnglishTexts.size();
+
+namespace text_rules {
+
+constexpr std::size_t countOf(std::string_view text, std::string_view mark) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(mark); at != std::string_view::npos;
+         at = text.find(mark, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The cells a template takes once its marks are filled with their longest
+// numbers.
+constexpr std::size_t mostCells(std::string_view text) {
+    std::size_t cells = cellCount(text);
+    for (const TextMark& mark : TextMarks) {
+        cells = cells - countOf(text, mark.name) * (mark.name.size() - mark.mostCells);
+    }
+    return cells;
+}
+
+// The cell at which `part` starts in `text`, or npos.
+constexpr std::size_t cellOf(std::string_view text, std::string_view part) {
+    const std::size_t at = text.find(part);
+    return at == std::string_view::npos ? at : cellCount(text.substr(0, at));
+}
+
+// Whether `text` keeps `entry`'s rule.
+constexpr bool fits(const TextEntry& entry, std::string_view text) {
+    const TextRule& rule = entry.rule;
+    if (!isCp437Text(text) || text.find('\n') != std::string_view::npos) {
+        return false;
+    }
+    if (!rule.keep.empty()) {
+        const std::size_t at = cellOf(text, rule.keep);
+        if (at == std::string_view::npos ||
+            (rule.keepAt != TextRule::Anywhere && at != rule.keepAt)) {
+            return false;
+        }
+    }
+    switch (rule.fit) {
+        case TextFit::Exact:
+            return cellCount(text) == rule.cells;
+        case TextFit::AtMost:
+            return cellCount(text) <= rule.cells;
+        case TextFit::Template:
+            for (const TextMark& mark : TextMarks) {
+                if (countOf(text, mark.name) != countOf(entry.english, mark.name)) {
+                    return false;
+                }
+            }
+            return mostCells(text) <= rule.cells;
+    }
+    return false;
+}
+
+// The entry of a PO file's context, or nothing for a context the program
+// has no text for.
+constexpr const TextEntry* entryNamed(std::string_view name) {
+    for (const TextEntry& entry : EnglishTexts) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a PO file's entry translates a text the program has, as its
+// English stands now, and keeps that text's rule.
+constexpr bool isProgramText(std::string_view name, std::string_view english) {
+    const TextEntry* entry = entryNamed(name);
+    return entry != nullptr && entry->english == english;
+}
+constexpr bool fitsText(std::string_view name, std::string_view text) {
+    const TextEntry* entry = entryNamed(name);
+    return entry != nullptr && (text.empty() || fits(*entry, text));
+}
+
+}  // namespace text_rules
+
+static_assert([] {
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        const TextEntry& entry = EnglishTexts[i];
+        if (static_cast<std::size_t>(entry.id) != i || !text_rules::fits(entry, entry.english)) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+// One translation of a PO file: its context, its English (the msgid) and the
+// translated text; an empty translation stands for none.
+struct Translation {
+    std::string_view name;
+    std::string_view english;
+    std::string_view text;
+};
+
+// A language's texts in TextId order, English where a translation has none.
+using TextTable = std::array<std::string_view, TextCount>;
+
+template <std::size_t N>
+constexpr TextTable tableOf(const std::array<Translation, N>& translations) {
+    TextTable table{};
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        table[i] = EnglishTexts[i].english;
+    }
+    for (const Translation& translation : translations) {
+        if (const TextEntry* entry = text_rules::entryNamed(translation.name);
+            entry != nullptr && !translation.text.empty()) {
+            table[static_cast<std::size_t>(entry->id)] = translation.text;
+        }
+    }
+    return table;
+}
+
+// The texts of a language: English's own, or those of the PO file the build
+// was given for it (tools/po-to-cpp writes translatedTable), English where
+// there is none.
+const TextTable& textsOf(Language language);
+const TextTable* translatedTable(std::string_view code);
+
+// The language the screens are drawn in: English until it is set.
+void setLanguage(Language language);
+Language currentLanguage();
+
+// A text in the current language.
+std::string_view text(TextId id);
+
+}  // namespace cascadix
