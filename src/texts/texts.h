@@ -46,6 +46,42 @@ constexpr const LanguageName& nameOf(Language language) {
     return Languages[static_cast<std::size_t>(language)];
 }
 
+// The language a locale name or a language tag names, when there is a
+// translation for it: "de", "de_DE.UTF-8", "de_AT@euro", "de-DE" are German;
+// "C", "POSIX", "pt_BR" and "" are none.
+constexpr std::optional<Language> languageOfLocale(std::string_view locale) {
+    const std::size_t end = locale.find_first_of("_-.@");
+    return languageNamed(locale.substr(0, end == std::string_view::npos ? locale.size() : end));
+}
+
+// The language the user prefers, as gettext finds it: the first of LANGUAGE,
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty (LANGUAGE a list of
+// languages by colons, the first that has a translation); English when that
+// one names no language there is a translation for.  `variable` gives an
+// environment variable's value, or null when it is not set.
+template <class Variable>
+constexpr Language languageOfEnvironment(Variable&& variable) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = variable(name);
+        if (value == nullptr || *value == '\0') {
+            continue;
+        }
+        std::string_view list(value);
+        if (std::string_view(name) != "LANGUAGE") {
+            return languageOfLocale(list).value_or(Language::English);
+        }
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            if (const auto language = languageOfLocale(list.substr(0, colon))) {
+                return *language;
+            }
+            list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+        }
+        return Language::English;
+    }
+    return Language::English;
+}
+
 // The texts, in the order of the table below.
 enum class TextId : std::uint8_t {
     TitleSubtitle,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace cascadix {
@@ -72,6 +73,43 @@ TEST(Language, ChosenByCodeEnglishWhereThereIsNoTranslation) {
     EXPECT_EQ(textsOf(Language::English)[static_cast<std::size_t>(TextId::ClockLabel)], "Clock  :");
     setLanguage(Language::English);
     EXPECT_EQ(text(TextId::ClockLabel), "Clock  :");
+}
+
+TEST(Language, OfTheEnvironmentAsGettextOrdersTheVariables) {
+    using Variables = std::map<std::string, std::string>;
+    struct Case {
+        Variables set;
+        Language language;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, Language::English, "none set"},
+        {{{"LANG", "de_DE.UTF-8"}}, Language::German, "LANG"},
+        {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "es_ES.UTF-8"}},
+         Language::Spanish,
+         "LC_MESSAGES before LANG"},
+        {{{"LC_MESSAGES", "es_ES"}, {"LC_ALL", "it_IT@euro"}},
+         Language::Italian,
+         "LC_ALL before LC_MESSAGES"},
+        {{{"LC_ALL", "it_IT"}, {"LANGUAGE", "fr"}}, Language::French, "LANGUAGE first"},
+        {{{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "de_AT"}},
+         Language::German,
+         "empty values are not set"},
+        {{{"LANGUAGE", "pt_BR:it:de"}}, Language::Italian, "LANGUAGE's first with a translation"},
+        {{{"LANGUAGE", "pt_BR:nl"}, {"LANG", "de_DE"}},
+         Language::English,
+         "LANGUAGE with none: English, not the next variable"},
+        {{{"LANG", "pt_BR.UTF-8"}}, Language::English, "no translation"},
+        {{{"LANG", "C"}}, Language::English, "the C locale"},
+        {{{"LANG", "POSIX"}, {"LANGUAGE", ":"}}, Language::English, "nothing in the list"},
+    };
+    for (const Case& c : cases) {
+        const auto variable = [&c](const char* name) -> const char* {
+            const auto found = c.set.find(name);
+            return found == c.set.end() ? nullptr : found->second.c_str();
+        };
+        EXPECT_EQ(languageOfEnvironment(variable), c.language) << c.why;
+    }
 }
 
 }  // namespace
