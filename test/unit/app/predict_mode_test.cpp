@@ -47,10 +47,23 @@ void expectPresses(Session& session, const std::vector<Press>& presses) {
 
 const PcKey Digit1 = PcKey::ordinary('1');
 
+// The options of a run: predict mode on, and a step to start at or none.
+RunOptions predicting(std::optional<int> startStep = std::nullopt) {
+    RunOptions options;
+    options.predict = true;
+    options.startStep = startStep;
+    return options;
+}
+RunOptions startingAt(int step) {
+    RunOptions options;
+    options.startStep = step;
+    return options;
+}
+
 constexpr const char* Question = "What will the readout show next? Type 0-F.";
 
 TEST(PredictMode, GuessesStepsWithoutGuessesBackupsAndATallyStartedAfresh) {
-    Session session(RunOptions{.predict = true});
+    Session session(predicting());
     expectPresses(session,
                   {
                       {keys::Space, 0, 0, Question},
@@ -71,7 +84,7 @@ TEST(PredictMode, GuessesStepsWithoutGuessesBackupsAndATallyStartedAfresh) {
 }
 
 TEST(PredictMode, TheRippleFromSevenToEightAndCaseOfTheDigits) {
-    Session session(RunOptions{.predict = true, .startStep = 28});
+    Session session(predicting(28));
     EXPECT_EQ(predictionRow(session), Question);
     expectPresses(session,
                   {
@@ -80,7 +93,7 @@ TEST(PredictMode, TheRippleFromSevenToEightAndCaseOfTheDigits) {
                       {PcKey::ordinary('8'), 30, 0, "Yes. You said 8: it shows 8. Right: 2 of 2."},
                       {PcKey::ordinary('c'), 31, 0, "No. You said C: it shows 8. Right: 2 of 3."},
                   });
-    Session late(RunOptions{.predict = true, .startStep = 36});
+    Session late(predicting(36));
     expectPresses(late,
                   {
                       {PcKey::ordinary('A'), 37, 0,
@@ -90,7 +103,7 @@ TEST(PredictMode, TheRippleFromSevenToEightAndCaseOfTheDigits) {
 }
 
 TEST(PredictMode, AGuessAtTheLastStepWrapsWithTheCountResetsBeep) {
-    Session session(RunOptions{.predict = true, .startStep = 62});
+    Session session(predicting(62));
     expectPresses(session,
                   {
                       {Digit1, 1, 1, "No. You said 1: it shows 0, rippling to 1. Right: 0 of 1."},
@@ -117,8 +130,8 @@ TEST(PredictMode, SwitchedOnAndOffOnTheCounterScreen) {
 
 TEST(PredictMode, WithoutItEveryDigitBeepsAndRow24StaysAsTheCircuitHasIt) {
     Session plain;
-    Session predicting(RunOptions{.predict = true});
-    for (Session* session : {&plain, &predicting}) {
+    Session guessing(predicting());
+    for (Session* session : {&plain, &guessing}) {
         session->receiveKey(keys::Space);
     }
     for (const char digit : std::string("0123456789abcdefABCDEF")) {
@@ -131,7 +144,7 @@ TEST(PredictMode, WithoutItEveryDigitBeepsAndRow24StaysAsTheCircuitHasIt) {
     const std::string plainText =
         screenText(plain.screen(), 1, 23) + screenText(plain.screen(), 25, 25);
     EXPECT_EQ(plainText,
-              screenText(predicting.screen(), 1, 23) + screenText(predicting.screen(), 25, 25));
+              screenText(guessing.screen(), 1, 23) + screenText(guessing.screen(), 25, 25));
 }
 
 TEST(StartStep, ShowsTheScreenThatSteppingFromTheTitleShows) {
@@ -142,7 +155,7 @@ TEST(StartStep, ShowsTheScreenThatSteppingFromTheTitleShows) {
         for (int i = 0; i < start; ++i) {
             stepped.receiveKey(keys::Space);
         }
-        Session started(RunOptions{.startStep = start});
+        Session started(startingAt(start));
         EXPECT_EQ(started.screen().cells(), stepped.screen().cells());
         EXPECT_EQ(started.screen().cursorPosition(), stepped.screen().cursorPosition());
         EXPECT_EQ(started.screen().cursorVisible(), stepped.screen().cursorVisible());
@@ -165,7 +178,7 @@ TEST(StartStep, ShowsTheScreenThatSteppingFromTheTitleShows) {
 
 TEST(StartStep, OutsideTheStepsIsRefused) {
     for (const int start : {-1, 63}) {
-        EXPECT_THROW(Session(RunOptions{.startStep = start}), std::out_of_range);
+        EXPECT_THROW(Session(startingAt(start)), std::out_of_range);
     }
 }
 
