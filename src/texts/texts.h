@@ -102,10 +102,12 @@ enum class TextId : std::uint8_t {
 
 // How a translation must fit: in exactly or at most `cells` cells of the
 // screen, every character on its code page; a template at most `cells` once
-// its marks ("{said}"...) are filled with their longest numbers, with the
-// marks of its English.  `keep` is a name that stays as it is, at cell
-// `keepAt` of the text (from 0), or anywhere when keepAt is Anywhere.
-enum class TextFit : std::uint8_t { Exact, AtMost, Template };
+// its marks ("{said}"...) are filled with their longest numbers; or, Free,
+// anywhere UTF-8 goes (the page, standard output), any length.  Every
+// translation has the marks of its English, each as often.  `keep` is a
+// name that stays as it is, at cell `keepAt` of the text (from 0), or
+// anywhere when keepAt is Anywhere.
+enum class TextFit : std::uint8_t { Exact, AtMost, Template, Free };
 struct TextRule {
     static constexpr std::size_t Anywhere = static_cast<std::size_t>(-1);
     TextFit fit;
@@ -130,12 +132,22 @@ struct TextMark {
     std::string_view name;
     std::size_t mostCells;
 };
-inline constexpr std::array<TextMark, 5> TextMarks{{
+inline constexpr std::array<TextMark, 15> TextMarks{{
     {"{said}", 1},
     {"{shown}", 1},
     {"{count}", 1},
     {"{right}", 5},
     {"{made}", 5},
+    {"{step}", 2},
+    {"{level}", 0},
+    {"{pulses}", 0},
+    {"{binary}", 4},
+    {"{hexadecimal}", 1},
+    {"{decimal}", 2},
+    {"{n}", 5},
+    {"{rows}", 5},
+    {"{columns}", 5},
+    {"{size}", 7},
 }};
 
 // clang-format off
@@ -206,6 +218,14 @@ constexpr std::size_t cellOf(std::string_view text, std::string_view part) {
 // Whether `text` keeps `entry`'s rule.
 constexpr bool fits(const TextEntry& entry, std::string_view text) {
     const TextRule& rule = entry.rule;
+    for (const TextMark& mark : TextMarks) {
+        if (countOf(text, mark.name) != countOf(entry.english, mark.name)) {
+            return false;
+        }
+    }
+    if (rule.fit == TextFit::Free) {
+        return rule.keep.empty() || text.find(rule.keep) != std::string_view::npos;
+    }
     if (!isCp437Text(text) || text.find('\n') != std::string_view::npos) {
         return false;
     }
@@ -222,12 +242,9 @@ constexpr bool fits(const TextEntry& entry, std::string_view text) {
         case TextFit::AtMost:
             return cellCount(text) <= rule.cells;
         case TextFit::Template:
-            for (const TextMark& mark : TextMarks) {
-                if (countOf(text, mark.name) != countOf(entry.english, mark.name)) {
-                    return false;
-                }
-            }
             return mostCells(text) <= rule.cells;
+        case TextFit::Free:
+            break;
     }
     return false;
 }
