@@ -1,11 +1,15 @@
-// The command line: without arguments the program runs on the terminal;
-// --help, --version, --screen and --timing print their answer and end the
-// process before the terminal is touched.
+// The command line: without arguments, or with --predict and --start, the
+// program runs on the terminal; --help, --version and the exports (--screen,
+// --timing, --table) give their answer and end the process before the
+// terminal is touched.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/run_options.h"
 
 namespace cascadix {
 
@@ -13,9 +17,15 @@ namespace cascadix {
 struct CommandLineAnswer {
     bool runProgram = false;  // no arguments: take the terminal over
     int exitStatus = 0;       // when not running: the status to end with
-    std::string output;       // for standard output
+    RunOptions run;           // when running: how
+    std::string output;       // for standard output, or for the output file
     std::string errors;       // for standard error
+    // --output: the file that gets `output` in place of standard output.
+    std::optional<std::string> outputFile;
 };
+
+// The system the program runs on, for what its help says of its exits.
+enum class System { Posix, Windows };
 
 // Exit status for a command line that is not understood.
 inline constexpr int UsageStatus = 2;
@@ -24,8 +34,10 @@ inline constexpr int UsageStatus = 2;
 std::string versionText();
 
 // Reads the arguments after the program name.
-CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments);
+CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments,
+                                       System system = System::Posix);
 // The same, from main()'s own argc and argv.
-CommandLineAnswer interpretCommandLine(int argc, const char* const* argv);
+CommandLineAnswer interpretCommandLine(int argc, const char* const* argv,
+                                       System system = System::Posix);
 
 }  // namespace cascadix

@@ -1,6 +1,7 @@
 // The screens come from running the real session in memory with the keys that
 // reach them, so an export shows exactly what the program shows; the timing
-// diagram's waves come from the counter's levels.
+// diagram's waves come from the counter's levels, and the step table's clock
+// counts from the session stepped forward as the screens are.
 #include "app/export.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/session.h"
 #include "counter/counter.h"
 #include "display/screen_export.h"
@@ -50,6 +52,130 @@ std::string waveJson() {
     return json;
 }
 
+// --- The value change dump ------------------------------------------------------
+
+// A wire of the dump: the signal, its name and its identifier code.
+struct VcdWire {
+    Signal signal;
+    std::string_view name;
+    std::string_view code;
+};
+constexpr std::array<VcdWire, SignalCount> VcdWires{{
+    {Signal::Clock, "clock", "c"},
+    {Signal::FF1, "Q1", "q1"},
+    {Signal::FF2, "Q2", "q2"},
+    {Signal::FF3, "Q3", "q3"},
+    {Signal::FF4, "Q4", "q4"},
+}};
+// The readout, FF4 its most significant bit.
+constexpr std::string_view VcdReadoutName = "readout";
+constexpr std::string_view VcdReadoutCode = "r";
+
+// The changes at one time, or every value at the first: a wire's level at
+// the end of the step, the readout the screen shows in it.
+std::string vcdValues(int step, bool all) {
+    std::string changes;
+    for (const VcdWire& wire : VcdWires) {
+        const char level = waveLevel(step, wire.signal);
+        if (all || level != waveLevel(step - 1, wire.signal)) {
+            changes += level;
+            changes += wire.code;
+            changes += '\n';
+        }
+    }
+    if (all || valueAt(step) != valueAt(step - 1)) {
+        changes += 'b';
+        changes += valueTexts(valueAt(step)).binary;
+        changes += ' ';
+        changes += VcdReadoutCode;
+        changes += '\n';
+    }
+    return changes;
+}
+
+// No $date: the same program writes the same dump, whenever it runs.
+std::string valueChangeDump() {
+    std::string vcd = "$version " + versionText() + " $end\n";
+    vcd += "$comment Four-bit ripple up counter, steps 0 to " + std::to_string(LastStep) +
+           ". One time unit is one step, a quarter of the clock period. $end\n";
+    vcd += "$timescale 1 s $end\n";
+    vcd += "$scope module counter $end\n";
+    for (const VcdWire& wire : VcdWires) {
+        vcd += "$var wire 1 ";
+        vcd += wire.code;
+        vcd += ' ';
+        vcd += wire.name;
+        vcd += " $end\n";
+    }
+    vcd += "$var wire " + std::to_string(FlipFlopCount) + ' ' + std::string(VcdReadoutCode) + ' ' +
+           std::string(VcdReadoutName) + " [" + std::to_string(FlipFlopCount - 1) + ":0] $end\n";
+    vcd += "$upscope $end\n$enddefinitions $end\n";
+    vcd += "#0\n$dumpvars\n" + vcdValues(0, true) + "$end\n";
+    for (int step = 1; step < StepCount; ++step) {
+        const std::string changes = vcdValues(step, false);
+        if (!changes.empty()) {
+            vcd += '#' + std::to_string(step) + '\n' + changes;
+        }
+    }
+    // The last step lasts one time unit too.
+    vcd += '#' + std::to_string(StepCount) + '\n';
+    return vcd;
+}
+
+// --- The step table ----------------------------------------------------------------
+
+constexpr std::array<std::string_view, 11> TableColumns{
+    "step",   "clock",       "Q1",      "Q2",          "Q3",       "Q4",
+    "binary", "hexadecimal", "decimal", "clock count", "momentary"};
+using TableRow = std::array<std::string, TableColumns.size()>;
+
+// A field as RFC 4180 writes it: in double quotes, with each double quote
+// doubled, only when it holds a comma, a double quote or a line break.
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+template <class Fields>
+void appendCsvRow(std::string& csv, const Fields& fields) {
+    bool first = true;
+    for (const auto& field : fields) {
+        csv += first ? "" : ",";
+        csv += csvField(field);
+        first = false;
+    }
+    csv += "\r\n";
+}
+
+// A step's row: its clock count is the one the session shows at it.
+TableRow tableRow(int step, int clockCount) {
+    const int value = valueAt(step);
+    const ValueTexts& texts = valueTexts(value);
+    std::string_view decimal = texts.decimal;
+    decimal.remove_suffix(decimal.size() - decimal.find_last_not_of(' ') - 1);
+    TableRow row;
+    std::size_t column = 0;
+    row[column++] = std::to_string(step);
+    for (const Signal signal : Signals) {
+        row[column++] = levelWord(levelAt(signal, step));
+    }
+    row[column++] = texts.binary;
+    row[column++] = texts.hexadecimal;
+    row[column++] = decimal;
+    row[column++] = std::to_string(clockCount);
+    row[column++] = isMomentaryValue(value, clockCount) ? "yes" : "no";
+    return row;
+}
+
 }  // namespace
 
 std::optional<ScreenFormat> screenFormatNamed(std::string_view name) {
@@ -72,6 +198,19 @@ std::optional<TimingFormat> timingFormatNamed(std::string_view name) {
     if (name == "text") {
         return TimingFormat::Text;
     }
+    if (name == "vcd") {
+        return TimingFormat::Vcd;
+    }
+    return std::nullopt;
+}
+
+std::optional<Palette> paletteNamed(std::string_view name) {
+    if (name == "dark") {
+        return Palette::Dark;
+    }
+    if (name == "light") {
+        return Palette::Light;
+    }
     return std::nullopt;
 }
 
@@ -92,12 +231,12 @@ TextScreen screenAfterSteps(int step) {
     return session.screen();
 }
 
-std::string encodeScreen(const TextScreen& screen, ScreenFormat format) {
+std::string encodeScreen(const TextScreen& screen, ScreenFormat format, Palette palette) {
     switch (format) {
         case ScreenFormat::Svg:
-            return screenSvg(screen);
+            return screenSvg(screen, palette);
         case ScreenFormat::Html:
-            return screenHtml(screen);
+            return screenHtml(screen, palette);
         case ScreenFormat::Text:
             break;
     }
@@ -108,10 +247,27 @@ std::string timingDiagram(TimingFormat format) {
     if (format == TimingFormat::WaveDrom) {
         return waveJson();
     }
+    if (format == TimingFormat::Vcd) {
+        return valueChangeDump();
+    }
     // At the last step every column the traces use is uncovered, and the
     // cursor stands on the blank column after them.
     return screenText(screenAfterSteps(LastStep), main_screen::TimingFirstRow,
                       main_screen::TimingLastRow);
+}
+
+std::string stepTableCsv() {
+    std::string csv;
+    appendCsvRow(csv, TableColumns);
+    Session session;
+    session.receiveKey(keys::Space);  // leaves the title screen: step 0
+    for (int step = 0; step < StepCount; ++step) {
+        if (step > 0) {
+            session.receiveKey(keys::Space);
+        }
+        appendCsvRow(csv, tableRow(step, session.readout().value().clockCount));
+    }
+    return csv;
 }
 
 }  // namespace cascadix

@@ -4,7 +4,6 @@
 // uses floor division; the count reset brings step and count back in line.
 #include "app/program_loop.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "drawing/circuit_diagram.h"
@@ -49,10 +48,9 @@ ProgramLoop::ProgramLoop(TextScreen& screen, Keyboard& keyboard, const RunOption
     screen_.clearScreen();
     // The step table is a compile-time constant, ready before the title phase.
     titlePhase();
-    if (const std::optional<int> start = options.startStep) {
-        if (*start < 0 || *start > LastStep) {
-            throw std::out_of_range("a start step from 0 to " + std::to_string(LastStep));
-        }
+    // A step outside the steps is no start step: the title screen waits.
+    if (const std::optional<int> start = options.startStep;
+        start && *start >= 0 && *start <= LastStep) {
         enterMainScreen();
         for (int step = 0; step < *start; ++step) {
             applyCommand(KeyCommand::Proceed);

@@ -25,7 +25,8 @@ class ProgramLoop {
     // The program's entry: the screen is cleared and the title phase begins,
     // waiting for a key on `keyboard`.  With a start step among the options
     // the counter screen shows that step instead, as if a key had left the
-    // title screen and Space had been pressed that many times.
+    // title screen and Space had been pressed that many times (a step
+    // outside 0 to LastStep is none).
     ProgramLoop(TextScreen& screen, Keyboard& keyboard, const RunOptions& options = {});
 
     // Handles every key waiting on the keyboard, in order, and returns once

@@ -23,6 +23,22 @@ int backgroundOf(CellAttribute attribute) {
     return attribute.background & 7;
 }
 
+// The colours a palette paints a cell's foreground and background in.  The
+// light palette turns the screen's black into white paper and its light
+// grey ink into black; a light grey background stays, so that reverse video
+// is black on light grey as on the screen.
+constexpr int Black = 0;
+constexpr int LightGrey = 7;
+constexpr const char* WhitePaper = "#ffffff";
+
+const char* inkColour(int colour, Palette palette) {
+    return palette == Palette::Light && colour == LightGrey ? cssColour(Black) : cssColour(colour);
+}
+
+const char* paperColour(int colour, Palette palette) {
+    return palette == Palette::Light && colour == Black ? WhitePaper : cssColour(colour);
+}
+
 // The character a cell shows: its own, or a blank when its colours are equal.
 std::uint8_t shownCharacter(const Cell& cell) {
     return foregroundOf(cell.attribute) == backgroundOf(cell.attribute) ? Blank : cell.character;
@@ -84,13 +100,13 @@ class Fills {
              std::to_string(height) + 'h' + std::to_string(-width) + 'z';
     }
 
-    void appendTo(std::string& svg) const {
+    void appendTo(std::string& svg, const char* (*colourOf)(int, Palette), Palette palette) const {
         for (std::size_t i = 0; i < paths_.size(); ++i) {
             if (paths_[i].empty()) {
                 continue;
             }
             svg += "<path fill=\"";
-            svg += cssColour(static_cast<int>(i / 4));
+            svg += colourOf(static_cast<int>(i / 4), palette);
             svg += '"';
             if (const std::size_t quarters = i % 4 + 1; quarters < 4) {
                 svg += " fill-opacity=\"0." + std::to_string(quarters * 25) + '"';
@@ -117,12 +133,12 @@ std::string screenText(const TextScreen& screen, int firstRow, int lastRow) {
     return text;
 }
 
-std::string screenHtml(const TextScreen& screen) {
+std::string screenHtml(const TextScreen& screen, Palette palette) {
     std::string html =
         "<pre style=\"display:inline-block;margin:0;padding:0.5em;line-height:1.2;"
         "font-family:monospace;color:" +
-        std::string(cssColour(Normal.foreground)) +
-        ";background:" + std::string(cssColour(Normal.background)) + "\">";
+        std::string(inkColour(Normal.foreground, palette)) +
+        ";background:" + std::string(paperColour(Normal.background, palette)) + "\">";
     for (int row = 1; row <= TextScreen::Rows; ++row) {
         const int last = lastShownColumn(screen, row, false);
         bool inSpan = false;
@@ -154,9 +170,9 @@ std::string screenHtml(const TextScreen& screen) {
                 inSpan = !plain;
                 if (inSpan) {
                     html += "<span style=\"color:";
-                    html += cssColour(foregroundOf(colours));
+                    html += inkColour(foregroundOf(colours), palette);
                     html += ";background:";
-                    html += cssColour(backgroundOf(colours));
+                    html += paperColour(backgroundOf(colours), palette);
                     html += "\">";
                 }
             }
@@ -172,7 +188,7 @@ std::string screenHtml(const TextScreen& screen) {
     return html;
 }
 
-std::string screenSvg(const TextScreen& screen) {
+std::string screenSvg(const TextScreen& screen, Palette palette) {
     constexpr int Width = TextScreen::Columns * CellWidth;
     constexpr int Height = TextScreen::Rows * CellHeight;
     Fills backgrounds;
@@ -211,7 +227,7 @@ std::string screenSvg(const TextScreen& screen) {
             } else {
                 text += "<text x=\"" + std::to_string(x0 + CellWidth / 2) + "\" y=\"" +
                         std::to_string(y0 + Baseline) + "\" fill=\"";
-                text += cssColour(colour);
+                text += inkColour(colour, palette);
                 text += "\">";
                 appendEscaped(text, shown);
                 text += "</text>\n";
@@ -225,10 +241,10 @@ std::string screenSvg(const TextScreen& screen) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"";
-    svg += cssColour(0);
+    svg += paperColour(Black, palette);
     svg += "\"/>\n";
-    backgrounds.appendTo(svg);
-    shapes.appendTo(svg);
+    backgrounds.appendTo(svg, paperColour, palette);
+    shapes.appendTo(svg, inkColour, palette);
     svg += "<g font-family=\"monospace\" font-size=\"" + std::to_string(FontSize) +
            "\" text-anchor=\"middle\">\n" + text + "</g>\n</svg>\n";
     return svg;

@@ -27,8 +27,11 @@ PlainRun runOnPipes(const std::vector<std::string>& arguments, const char* outpu
 
 const std::string UsageLine =
     "usage: cascadix [--help | --version]\n"
+    "       cascadix [--predict] [--start STEP]\n"
     "       cascadix --screen STEP|title [--format text|svg|html]\n"
-    "       cascadix --timing [--format wavedrom|text]\n";
+    "                [--palette dark|light] [--output FILE]\n"
+    "       cascadix --timing [--format wavedrom|text|vcd] [--output FILE]\n"
+    "       cascadix --table [--output FILE]\n";
 
 std::string badArgument(const std::string& named) {
     return "cascadix: unexpected argument '" + named + "'\n" + UsageLine;
@@ -51,7 +54,11 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> Table{
         {{"--help"}, 0, "help", ""},
         {{"--version"}, 0, "cascadix " CASCADIX_VERSION "\n", ""},
-        {{"-h"}, 2, "", badArgument("-h")},
+        {{"-h"}, 0, "help", ""},
+        {{"-V"}, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-v"}, 2, "", badArgument("-v")},
+        {{"-h", "-V"}, 2, "", badArgument("-V")},
+        {{"--table", "-h"}, 2, "", badArgument("-h")},
         {{"--helpx"}, 2, "", badArgument("--helpx")},
         {{"--hel"}, 2, "", badArgument("--hel")},
         {{"--version=2"}, 2, "", badArgument("--version=2")},
@@ -84,9 +91,31 @@ const std::vector<Case>& cases() {
             }
         }
     }
-    for (const std::string_view word :
-         {"Esc", "Space", "Right arrow", "Backspace", "Left arrow", "80 columns", "25 rows",
-          "UTF-8", "--help", "--version", "  0 ", "  1 ", "  2 ", "129", "130", "131", "143"}) {
+    for (const std::string_view word : {"Esc",
+                                        "Space",
+                                        "Right arrow",
+                                        "Backspace",
+                                        "Left arrow",
+                                        "80 columns",
+                                        "25 rows",
+                                        "UTF-8",
+                                        "-h, --help",
+                                        "-V, --version",
+                                        "--predict",
+                                        "--start STEP",
+                                        "--table",
+                                        "--palette NAME",
+                                        "--output FILE",
+                                        "vcd (a value",
+                                        "one time unit to a step",
+                                        "  0 ",
+                                        "  1 ",
+                                        "  2 ",
+                                        "129",
+                                        "130",
+                                        "131",
+                                        "143",
+                                        "SIGQUIT"}) {
         if (text.find(word) == std::string::npos) {
             return ::testing::AssertionFailure() << "does not name \"" << word << "\"";
         }
@@ -112,11 +141,18 @@ TEST(CommandLineOfTheProgram, AnswersOnPipesWithoutNeedingATerminal) {
     }
 }
 
+// Without arguments, or with only the options of a run, the program runs,
+// which needs a terminal.
 TEST(CommandLineOfTheProgram, WithoutArgumentsNeedsATerminal) {
-    const PlainRun run = runOnPipes({});
-    EXPECT_EQ(run.status.shellStatus(), 2);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "cascadix: standard input is not a terminal\n");
+    const std::vector<std::string> runs[] = {
+        {}, {"--predict"}, {"--start", "8"}, {"--start=62", "--predict"}, {"--start", "0"}};
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const PlainRun run = runOnPipes(arguments);
+        EXPECT_EQ(run.status.shellStatus(), 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "cascadix: standard input is not a terminal\n");
+    }
 }
 
 TEST(CommandLineOfTheProgram, AnswersOnATerminalWithoutTouchingIt) {

@@ -449,5 +449,77 @@ TEST(ProgramOnTerminal, BackwardWalkWithBothBackspaceBytes) {
     EXPECT_EQ(t.session.screen().bells(), 1);
 }
 
+// Started at a step, the program shows the screen that stepping there from
+// the title shows, every cell and attribute as the rule model has it; Esc
+// goes to the title and a key there starts at step 0 as ever.
+TEST(ProgramOnTerminal, StartedAtAStepShowsTheStepsScreen) {
+    for (const int start : {0, 1, 31, 62}) {
+        SCOPED_TRACE("--start " + std::to_string(start));
+        PtySession session(CASCADIX_PROGRAM, {"--start", std::to_string(start)});
+        RuleModel model;
+        model.press(pc::AnyKey);
+        for (int i = 0; i < start; ++i) {
+            model.press(pc::Space);
+        }
+        EXPECT_EQ(awaitModel(session, model.screen()), "");
+        session.send(key::Esc.sent);
+        model.press(pc::Esc);
+        EXPECT_EQ(awaitModel(session, model.screen()), "") << "the title";
+        session.send("x");
+        model.press(pc::AnyKey);
+        EXPECT_EQ(awaitModel(session, model.screen()), "") << "step 0";
+        EXPECT_EQ(session.screen().bells(), 0);
+    }
+}
+
+// Predict mode's line, row 24 from column 12, after each key: a guess at the
+// ripple from 7 to 8 (wrong, then right), a step without a guess, a backup,
+// a key that is none, and the tally started afresh after Esc and back; a
+// wrong guess never beeps.  Then a guess at step 62, which wraps the count
+// with its own beep.
+TEST(ProgramOnTerminal, PredictModeAsksAndAnswersOnRow24) {
+    const std::string circuit = "       0 ┘ ";  // row 24, columns 1 to 11
+    const std::string question = "What will the readout show next? Type 0-F.";
+    PtySession session(CASCADIX_PROGRAM, {"--predict", "--start", "28"});
+    const auto expectLine = [&](const std::string& line, int bells, const std::string& what) {
+        EXPECT_TRUE(session.waitFor([&](const EmulatedTerminal& t) {
+            return t.rowText(24) == circuit + line;
+        })) << what
+            << ": row 24 is '" << session.screen().rowText(24) << "'";
+        EXPECT_EQ(session.screen().bells(), bells) << what;
+    };
+    expectLine(question, 0, "step 28");
+    EXPECT_TRUE(session.waitForText(12, "Binary : 0111"));
+    session.send("8");
+    expectLine("No. You said 8: it shows 0, rippling to 8. Right: 0 of 1.", 0, "step 29");
+    EXPECT_TRUE(session.waitForText(12, "Binary : 0000"));
+    session.send("8");
+    expectLine("Yes. You said 8: it shows 8. Right: 1 of 2.", 0, "step 30");
+    session.send(key::Space.sent);
+    expectLine(question + " Right: 1 of 2.", 0, "step 31 without a guess");
+    session.send(key::BackspaceAsDel.sent);
+    expectLine(question + " Right: 1 of 2.", 0, "back to step 30");
+    session.send("g");
+    EXPECT_TRUE(session.waitFor([](const EmulatedTerminal& t) { return t.bells() == 1; }))
+        << "a key that is none beeps";
+    session.send("a");
+    expectLine("No. You said A: it shows 8. Right: 1 of 3.", 1, "step 31");
+    session.send(key::Esc.sent);
+    EXPECT_TRUE(session.waitForText(25, "Press: Esc key to Exit"));
+    session.send("x");
+    expectLine(question, 1, "step 0 after the title");
+
+    PtySession last(CASCADIX_PROGRAM, {"--predict", "--start=62"});
+    EXPECT_TRUE(last.waitFor(
+        [&](const EmulatedTerminal& t) { return t.rowText(24) == circuit + question; }));
+    last.send("1");
+    EXPECT_TRUE(last.waitFor([&](const EmulatedTerminal& t) {
+        return t.rowText(24) ==
+               circuit + "No. You said 1: it shows 0, rippling to 1. Right: 0 of 1.";
+    })) << last.screen().rowText(24);
+    EXPECT_TRUE(last.waitForText(15, "Clock  : 1 "));
+    EXPECT_EQ(last.screen().bells(), 1) << "the count reset's beep";
+}
+
 }  // namespace
 }  // namespace cascadix

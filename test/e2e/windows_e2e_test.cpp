@@ -5,6 +5,7 @@
 // exit status, the screen left behind and the terminal's modes after it; NUL
 // taken as Ctrl+@, as on a terminal.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -232,10 +233,26 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         return runWithoutTerminal(CASCADIX_PROGRAM,
                                   {.arguments = {argument}, .input = PlainInput::Null});
     };
-    const std::string help = onLinux("--help").output;
-    const std::string badArgument = onLinux("-h").errors;
-    ASSERT_TRUE(help.starts_with("usage: cascadix")) << help;
-    ASSERT_TRUE(badArgument.starts_with("cascadix: unexpected argument '-h'\nusage: cascadix"))
+    // The help is the Linux program's up to its exit statuses; those are the
+    // console's own, with no signals.
+    const std::string linuxHelp = onLinux("--help").output;
+    const std::size_t exits = linuxHelp.find("\nExit status:\n");
+    ASSERT_NE(exits, std::string::npos) << linuxHelp;
+    const std::string help =
+        linuxHelp.substr(0, exits) +
+        "\nExit status:\n"
+        "  0    left with Esc at the title screen, the input ended, or the answer\n"
+        "       printed\n"
+        "  1    an internal error, or the output could not be written\n"
+        "  2    standard input or output is not a console, or a bad argument\n"
+        "On a console also:\n"
+        "  129  the console went away: its input or output failed\n"
+        "Ctrl+Break does nothing. Closing the console window, signing out or\n"
+        "shutting down ends the program as Windows ends any console program, with\n"
+        "status 0xC000013A.\n";
+    ASSERT_NE(linuxHelp.find("SIGQUIT"), std::string::npos);
+    const std::string badArgument = onLinux("-x").errors;
+    ASSERT_TRUE(badArgument.starts_with("cascadix: unexpected argument '-x'\nusage: cascadix"))
         << badArgument;
     const struct {
         std::vector<std::string> arguments;
@@ -253,7 +270,9 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
          ""},
         {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
-        {{"-h"}, PlainInput::Null, UsageStatus, "", badArgument},
+        {{"-h"}, PlainInput::Null, 0, help, ""},
+        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-x"}, PlainInput::Null, UsageStatus, "", badArgument},
         {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
         {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
     };
@@ -269,6 +288,95 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.errors, c.errors);
     }
+}
+
+// --output under wine: the file gets the very bytes the Linux program writes
+// on standard output, and an existing file is replaced whole, with nothing
+// left beside it.
+TEST(WindowsProgram, OutputWritesTheLinuxProgramsBytesToTheFile) {
+    char pattern[] = "/tmp/cascadix-wine-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path file = folder / "steps.csv";
+    std::ofstream(file, std::ios::binary) << std::string(50000, 'x');
+    for (const std::vector<std::string>& exportArguments :
+         {std::vector<std::string>{"--table"},
+          std::vector<std::string>{"--screen", "37", "--format", "svg", "--palette", "light"}}) {
+        SCOPED_TRACE(::testing::PrintToString(exportArguments));
+        const PlainRun linux = runWithoutTerminal(
+            CASCADIX_PROGRAM, {.arguments = exportArguments, .input = PlainInput::Null});
+        std::vector<std::string> arguments{CASCADIX_WINDOWS_EXE};
+        arguments.insert(arguments.end(), exportArguments.begin(), exportArguments.end());
+        arguments.insert(arguments.end(), {"--output", "Z:" + file.string()});
+        const PlainRun run = runWithoutTerminal(WINE, {.arguments = arguments,
+                                                       .input = PlainInput::Null,
+                                                       .timeout = WineTimeout,
+                                                       .environment = WineEnvironment});
+        EXPECT_EQ(run.status.shellStatus(), 0) << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "");
+        std::ifstream written(file, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(written), {}) == linux.output);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1U) << "no temporary file left";
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Wine's console puts the terminal into raw mode a moment after the first
+// screen shows: a key sent before that is echoed by the terminal itself
+// ("^[" for Esc) into a cell the program thinks blank.  A program that starts
+// on the counter screen gets its first key that soon, so its tests wait.
+void awaitRawInput(PtySession& session) {
+    const auto deadline = std::chrono::steady_clock::now() + WineTimeout;
+    while ((session.modes().settings.c_lflag & ECHO) != 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        session.pump(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(session.modes().settings.c_lflag & ECHO, 0U) << "the terminal still echoes";
+}
+
+// Predict mode and a start step in the console: step 62's screen as the
+// golden file has it, then a guess that wraps the count; and at the ripple
+// from 7 to 8 a wrong guess and a right one, a step without a guess, and the
+// tally started afresh after the title.  Wine's console drops the beeps, so
+// the row's words are what is checked here (the beeps are on the terminal's
+// and the page's tests).
+TEST(WindowsProgram, PredictModeAndAStartStepInTheConsole) {
+    const std::string circuit = "       0 ┘ ";  // row 24, columns 1 to 11
+    const std::string question = "What will the readout show next? Type 0-F.";
+    {
+        PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--start", "62"}, wineOptions());
+        expectScreen(session, golden("main_screen_step62.txt"), "--start 62");
+        awaitRawInput(session);
+        session.send(key::Esc.sent);
+        expectScreen(session, golden("title_screen.txt"), "Esc: the title");
+        session.send(key::Esc.sent);
+        EXPECT_EQ(wineLeftAsFound(session), "");
+    }
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--predict", "--start=28"}, wineOptions());
+    expectRows(session, {{12, " Binary : 0111"}, {24, circuit + question}}, "step 28");
+    awaitRawInput(session);
+    session.send("8");
+    expectRows(session,
+               {{24, circuit + "No. You said 8: it shows 0, rippling to 8. Right: 0 of 1."}},
+               "step 29");
+    session.send("8");
+    expectRows(session, {{24, circuit + "Yes. You said 8: it shows 8. Right: 1 of 2."}}, "step 30");
+    session.send(key::Right.sent);
+    expectRows(session, {{24, circuit + question + " Right: 1 of 2."}}, "step 31, no guess");
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("title_screen.txt"), "Esc: the title");
+    session.send("x");
+    expectRows(session, {{15, " Clock  : 0 "}, {24, circuit + question}}, "step 0 from the title");
+    EXPECT_EQ(session.screen().rowText(24), circuit + question) << "no tally after the title";
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("title_screen.txt"), "the title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(wineLeftAsFound(session), "");
 }
 
 }  // namespace

@@ -111,12 +111,12 @@ export async function openPage(browser, options = {}) {
   if (!options.url) { await page.setOfflineMode(true); }
   const requests = [];
   await page.setRequestInterception(true);
-  // Chromium itself asks a server for /favicon.ico when a page names no
-  // icon (the page names none: it points nowhere); that one is refused unlisted.
-  const browsersOwn = new URL('/favicon.ico', url).href;
+  // The page names its icon inline, so the browser asks for no
+  // /favicon.ico either: that request too is listed.
   page.on('request', (request) => {
-    if (request.url() === url) { return request.continue(); }
-    if (request.url() !== browsersOwn) { requests.push(request.url()); }
+    // The page's own data: URLs (its icon) go over no network.
+    if (request.url() === url || request.url().startsWith('data:')) { return request.continue(); }
+    requests.push(request.url());
     return request.abort();
   });
   if (options.initScript) { await page.evaluateOnNewDocument(options.initScript); }

@@ -647,7 +647,8 @@ describe('size', () => {
     const wasm = readFileSync(join(pagePath, '..', 'src', 'frontends', 'web', 'cascadix_web.wasm'));
     assert.ok(gzipSync(page, { level: 9 }).length <= 250 * 1024);
     assert.ok(wasm.length <= 100 * 1024);
-    // One file: nothing in it points elsewhere for a script, style or font.
-    assert.doesNotMatch(page.toString(), /<(script|link)[^>]+(src|href)=|@import|\burl\(/i);
+    // One file: nothing in it points elsewhere for a script, style, font or
+    // icon (the icon is a data: URL, in the page).
+    assert.doesNotMatch(page.toString(), /<(script|link)[^>]+(src|href)=(?!"data:)|@import|\burl\(/i);
   });
 });

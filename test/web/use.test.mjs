@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  golden, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
+  endedScreen, golden, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
 } from './browser.mjs';
 
 const { Step0, Step1, Step9Back, Step10 } = golden;
@@ -44,41 +44,68 @@ const canvasPixels = (page) => page.evaluate(() => {
   return `${canvas.width}x${canvas.height}:${hash}`;
 });
 
+// Where the buttons are: whether each lies whole in the window below the
+// screen as the strip stands, whether it can be scrolled to whole, and
+// whether its label keeps to one line inside it.
+const stripPlaces = (page) => page.evaluate(() => {
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const strip = document.getElementById('controls-strip');
+  const whole = (box) => box.top >= screen.bottom - 0.5 && box.bottom <= innerHeight + 0.5 &&
+    box.left >= -0.5 && box.right <= innerWidth + 0.5;
+  const buttons = [...document.querySelectorAll('button:not([hidden])')].filter((b) => b.checkVisibility());
+  const places = buttons.map((button) => {
+    const shown = whole(button.getBoundingClientRect());
+    // The label's line boxes: one top for one line, and inside the button.
+    const range = document.createRange();
+    range.selectNodeContents(button.querySelector('.label') ?? button);
+    const lines = [...range.getClientRects()].filter((r) => r.width > 0);
+    const box = button.getBoundingClientRect();
+    const oneLine = lines.every((r) => Math.abs(r.top - lines[0].top) < 1 &&
+      r.left >= box.left - 0.5 && r.right <= box.right + 0.5);
+    return { id: button.id, shown, oneLine };
+  });
+  const reachable = buttons.map((button) => {
+    button.scrollIntoView({ block: 'nearest' });
+    return whole(button.getBoundingClientRect());
+  });
+  strip.scrollTop = 0;
+  return { places, reachable, screenInWindow: screen.bottom <= innerHeight + 0.5 && screen.right <= innerWidth + 0.5 };
+});
+
 describe('zoom and phones', () => {
-  // A window of so many device pixels zoomed to a factor has that much
-  // fewer CSS pixels at that pixel ratio.  Zooming in must not shrink the
-  // screen, and every button stays reachable.
-  test('zooming in up to 200 % never makes the cells smaller', async () => {
-    const windows = [[1000, 600], [1280, 800], [1920, 1080]];
-    for (const [width, height] of windows) {
-      const cells = [];
-      for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2]) {
-        // Whole CSS pixels, at least the window's device pixels.
+  // A monitor's system scaling and the browser's zoom each give a pixel
+  // ratio, and a window of so many device pixels has that much fewer CSS
+  // pixels.  The buttons' strip shows whole and each label on one line at
+  // any scaling and at zoom up to 200 %; past that each button can still be
+  // scrolled to whole.
+  test('the buttons show whole at every system scaling and zoom up to 200 %, reachable beyond', async () => {
+    const windows = [
+      // CSS pixels, pixel ratio, what it is
+      [{ width: 1920, height: 947 }, 2, '4K monitor at 200 % scaling'],
+      [{ width: 1440, height: 795 }, 2, '13-inch laptop at 200 % scaling'],
+      [{ width: 1368, height: 800 }, 2, '2-in-1 at 200 % scaling'],
+      [{ width: 1280, height: 720 }, 3, 'monitor at 300 % scaling'],
+      [{ width: 1536, height: 730 }, 1.25, 'laptop at 125 % scaling'],
+    ];
+    // Windows of so many device pixels at each zoom.
+    for (const [width, height] of [[1366, 768], [1000, 600], [1280, 800], [1920, 1080]]) {
+      for (const zoom of [1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
         const viewport = { width: Math.ceil(width / zoom), height: Math.ceil(height / zoom) };
-        const { context, page } = await openPage(browser, { viewport, deviceScaleFactor: zoom });
-        const size = await cell(page);
-        cells.push(`${size.width}x${size.height}`);
-        const label = `${width}x${height} at ${zoom * 100} %`;
-        if (cells.length > 1) {
-          const [first] = cells;
-          assert.ok(size.width >= Number(first.split('x')[0]), `${label}: cells ${cells}`);
-        }
-        // The screen lies whole in the window, and each button can be
-        // scrolled to in the buttons' strip, to show at least half of it.
-        const placed = await page.evaluate(() => {
-          const screen = document.getElementById('screen').getBoundingClientRect();
-          const buttons = [...document.querySelectorAll('button:not([hidden])')].map((button) => {
-            button.scrollIntoView({ block: 'center' });
-            const box = button.getBoundingClientRect();
-            return Math.min(box.bottom, innerHeight) - Math.max(box.top, screen.bottom) >= box.height / 2;
-          });
-          return { screen: screen.bottom <= innerHeight + 0.5 && screen.right <= innerWidth + 0.5, buttons };
-        });
-        assert.ok(placed.screen, `${label}: the screen in the window`);
-        assert.ok(placed.buttons.every(Boolean), `${label}: every button reachable, ${placed.buttons}`);
-        await context.close();
+        windows.push([viewport, zoom, `${width}x${height} at ${Math.round(zoom * 100)} % zoom`]);
       }
-      console.log(`cells at 100 to 200 % in ${width}x${height} device px: ${cells.join(', ')}`);
+    }
+    for (const [viewport, deviceScaleFactor, label] of windows) {
+      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor });
+      const placed = await stripPlaces(page);
+      const size = await cell(page);
+      assert.ok(placed.screenInWindow, `${label}: the screen in the window`);
+      assert.deepEqual(placed.places.filter((p) => !p.oneLine).map((p) => p.id), [], `${label}: labels on one line`);
+      if (deviceScaleFactor <= 2) {
+        assert.deepEqual(placed.places.filter((p) => !p.shown).map((p) => p.id), [], `${label}: the buttons whole`);
+      }
+      assert.ok(placed.reachable.every(Boolean), `${label}: every button reachable, ${placed.reachable}`);
+      console.log(`${label}: cells ${size.width}x${size.height} device px`);
+      await context.close();
     }
   });
 
@@ -114,6 +141,78 @@ describe('zoom and phones', () => {
       }
       await context.close();
     }
+  });
+
+  // Phones on their side, some with the browser's bar: where the text is
+  // under 10 CSS px a hint over the screen says what helps, and a tap on the
+  // screen asks for full screen where the browser has it.  The buttons show
+  // whole, each label on one line.
+  test('a phone on its side with small text says what helps, and a tap gives full screen', async () => {
+    const phones = [
+      // viewport, pixel ratio, whether the text is small
+      [{ width: 844, height: 390 }, 3, false],
+      [{ width: 844, height: 334 }, 3, true],
+      [{ width: 640, height: 360 }, 2, false],
+      [{ width: 568, height: 264 }, 2, true],
+    ];
+    for (const [viewport, deviceScaleFactor, small] of phones) {
+      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor, hasTouch: true, isMobile: true });
+      const label = `${viewport.width}x${viewport.height}`;
+      const size = await cell(page);
+      const shown = await page.evaluate(() => {
+        const hint = document.getElementById('hint');
+        const box = hint.getBoundingClientRect();
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        return {
+          text: hint.textContent, fullScreen: document.fullscreenEnabled,
+          over: box.height > 0 && box.top >= screen.top && box.bottom <= screen.bottom,
+        };
+      });
+      console.log(`${label} at ${deviceScaleFactor}: text ${(size.fontSize / size.ratio).toFixed(1)} CSS px, hint "${shown.text}"`);
+      assert.equal(size.fontSize / size.ratio < 10, small, `${label}: small text`);
+      const placed = await stripPlaces(page);
+      assert.deepEqual(placed.places.filter((p) => !p.shown || !p.oneLine).map((p) => p.id), [], `${label}: buttons`);
+      if (!small) {
+        assert.equal(shown.text, '', label);
+      } else {
+        assert.ok(shown.over, `${label}: the hint shows over the screen`);
+        assert.match(shown.text, shown.fullScreen ? /^Small text: tap the screen for full screen, or pinch to zoom\.$/
+          : /^Small text: pinch to zoom/, label);
+        await (await page.$('#screen')).tap();
+        await settle(page);
+        assert.equal(await page.evaluate(() => document.fullscreenElement !== null), shown.fullScreen, `${label}: full screen`);
+        // In full screen, it says no more than what still helps.
+        assert.doesNotMatch(await page.$eval('#hint', (e) => e.textContent), /full screen/, `${label}: after the tap`);
+      }
+      await context.close();
+    }
+  });
+
+  // Taken as the browser's Back, a swipe would lose the session: it is
+  // seen here as the browser cancelling the touch and going back.
+  test('a swipe across the screen steps nowhere and leaves nothing', async () => {
+    const { context, page } = await openPage(browser, {
+      viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    });
+    await press(page, 'Space', 11);
+    // A place in the page's history to go back from.
+    await page.evaluate(() => {
+      history.pushState(null, '', '#after-step-10');
+      window.cancelled = 0;
+      document.getElementById('screen').addEventListener('pointercancel', () => { window.cancelled += 1; });
+    });
+    const screen = await (await page.$('#screen')).boundingBox();
+    const y = screen.y + screen.height / 2;
+    for (const [from, to] of [[screen.x + 10, screen.x + screen.width - 10], [screen.x + screen.width - 10, screen.x + 10]]) {
+      await page.touchscreen.touchStart(from, y);
+      for (let i = 1; i <= 10; ++i) { await page.touchscreen.touchMove(from + ((to - from) * i) / 10, y); }
+      await page.touchscreen.touchEnd();
+      await sleep(300);
+    }
+    assert.equal(await page.evaluate(() => location.hash), '#after-step-10', 'no Back, no Forward');
+    assert.equal(await page.evaluate(() => window.cancelled), 0, 'the page kept the touch');
+    assertScreen(await shownScreen(page), Step10, 'after the swipes');
+    await context.close();
   });
 });
 
@@ -209,6 +308,27 @@ describe('the keyboard alone', () => {
     assertScreen(await shownScreen(page), Step9Back, 'Enter on Backup');
     assert.equal(await focused(page), 'key-backup');
     assert.equal(await beeps(page), 0, 'no key reached the program twice');
+    await context.close();
+  });
+
+  // A button that hides with the focus on it hands the focus on, ring and all.
+  test('the focus on a button that hides goes to what takes its place', async () => {
+    const { context, page } = await openPage(browser);
+    const ring = () => page.evaluate(() => document.activeElement.matches(':focus-visible, #screen:focus'));
+    await press(page, 'x');
+    await press(page, 'Tab', 3);
+    assert.equal(await focused(page), 'key-escape');
+    // Back to the title, then out.
+    await press(page, 'Enter', 2);
+    assertScreen(await shownScreen(page), endedScreen, 'Enter twice on ESCape');
+    assert.equal(await focused(page), 'key-restart', 'Start again has the focus');
+    assert.ok(await ring(), 'Start again shows the ring');
+    await press(page, 'Enter');
+    assertScreen(await shownScreen(page), golden.Title, 'Enter on Start again');
+    assert.equal(await focused(page), 'screen', 'the screen has the focus');
+    assert.ok(await ring(), 'the screen shows the ring');
+    await press(page, 'Space', 11);
+    assertScreen(await shownScreen(page), Step10, 'keys after it');
     await context.close();
   });
 
@@ -334,6 +454,7 @@ describe('monitors and paper', () => {
     await press(page, 'x');
     await press(page, 'Space', 10);
     await settle(page);
+    assert.equal(await focused(page), 'screen');
     // Each cell's mean brightness on the canvas, 0 to 255.
     const shownCells = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
@@ -369,6 +490,12 @@ describe('monitors and paper', () => {
           }
         }
       }
+      // The screen had the focus: no ring of the focus's yellow is printed.
+      let ringPixels = 0;
+      for (let at = 0; at < image.data.length; at += 3) {
+        if (image.data[at] > 200 && image.data[at + 1] > 200 && image.data[at + 2] < 150) { ringPixels += 1; }
+      }
+      assert.equal(ringPixels, 0, 'pixels of the focus ring printed');
       const [width, height] = [right - left + 1, bottom - top + 1];
       assert.ok(left > 0 && top > 0 && right < image.width - 1 && bottom < image.height - 1, 'inside the paper');
       assert.ok(Math.abs(width / height - (80 * 12) / (25 * 21)) < 0.02, `the screen's shape: ${width}x${height}`);
@@ -448,6 +575,54 @@ function counterAt(step) {
   const value = levels.reduce((sum, level, k) => sum + (level === 1 && !edges[k] ? 1 << k : 0), 0);
   return { value, count: Math.floor((step + 3) / 4) };
 }
+
+describe('the tab and the left program', () => {
+  // The tab shows the program's icon, carried in the page itself.
+  test('the page has an icon of its own, inline', async () => {
+    const { context, page, requests } = await openPage(browser);
+    const icon = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="icon"]');
+      if (!link) { return null; }
+      const image = new Image();
+      image.src = link.href;
+      await image.decode();
+      return { scheme: new URL(link.href).protocol, width: image.naturalWidth, height: image.naturalHeight };
+    });
+    assert.deepEqual(icon, { scheme: 'data:', width: 256, height: 256 });
+    assert.deepEqual(requests, []);
+    await context.close();
+  });
+
+  // Leaving and starting again moves the screen not a pixel.
+  test('the blank screen keeps its size and place when the program leaves', async () => {
+    const windows = [
+      [{ width: 1280, height: 800 }, 1, false],
+      [{ width: 1366, height: 768 }, 2, false],
+      [{ width: 390, height: 844 }, 3, true],
+      [{ width: 844, height: 390 }, 3, true],
+    ];
+    for (const [viewport, deviceScaleFactor, touch] of windows) {
+      const { context, page } = await openPage(browser, { viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
+      const label = `${viewport.width}x${viewport.height}`;
+      const place = async () => {
+        await settle(page);
+        await settle(page);
+        return page.$eval('#screen', (e) => JSON.stringify(e.getBoundingClientRect()));
+      };
+      const running = await place();
+      await press(page, 'Escape');
+      assertScreen(await shownScreen(page), endedScreen, `${label}: left`);
+      assert.equal(await place(), running, `${label}: left`);
+      const placed = await stripPlaces(page);
+      assert.deepEqual(placed.places.filter((p) => !p.shown).map((p) => p.id), [], `${label}: Start again whole`);
+      assert.ok(await page.$eval('#notice', (e) => e.getBoundingClientRect().bottom <= innerHeight), `${label}: the notice`);
+      await press(page, 'Enter');
+      assertScreen(await shownScreen(page), golden.Title, `${label}: started again`);
+      assert.equal(await place(), running, `${label}: started again`);
+      await context.close();
+    }
+  });
+});
 
 describe('the README', () => {
   test('says how large the page is, compressed', () => {

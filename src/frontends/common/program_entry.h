@@ -24,14 +24,33 @@ inline bool writeStream(std::FILE* stream, std::string_view text) {
            std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
-// --help, --version, the exports and mistakes, answered on standard output
-// and standard error so that they work anywhere and never change a display's
-// modes; the exit status, or nothing when the program is to run.
-inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
-                                            StreamWriter write = writeStream) {
-    const CommandLineAnswer answer = interpretCommandLine(argc, argv);
-    if (answer.runProgram) {
-        return std::nullopt;
+// Puts `contents` in the file at `path` (UTF-8), whole or not at all: the
+// file as it was stays until the new one is complete.  Nothing when it was
+// written, otherwise the system's reason.
+using FileReplacer = std::optional<std::string> (*)(const std::string& path,
+                                                    std::string_view contents);
+
+// How a front end answers its command line: the system its help speaks of,
+// and how it writes to the standard streams and to a file.
+struct CommandLineSystem {
+    System system = System::Posix;
+    StreamWriter write = writeStream;
+    FileReplacer replaceFile = nullptr;
+};
+
+// Writes an answer that ends the program; its exit status.
+inline int writeAnswer(const CommandLineAnswer& answer, const CommandLineSystem& with) {
+    const StreamWriter write = with.write;
+    if (answer.outputFile) {
+        write(stderr, answer.errors);
+        const auto reason = with.replaceFile != nullptr
+                                ? with.replaceFile(*answer.outputFile, answer.output)
+                                : std::optional<std::string>("not supported here");
+        if (reason) {
+            write(stderr, "cascadix: cannot write '" + *answer.outputFile + "': " + *reason + "\n");
+            return 1;
+        }
+        return answer.exitStatus;
     }
 #ifdef SIGPIPE
     // A reader that has gone away (a closed pipe) makes the write fail with
@@ -45,6 +64,26 @@ inline std::optional<int> answerCommandLine(int argc, const char* const* argv,
         return 1;
     }
     return answer.exitStatus;
+}
+
+// What main() does after its command line: end with a status, or run the
+// program with the options given.
+struct CommandLineOutcome {
+    std::optional<int> exitStatus;  // nothing: run
+    RunOptions run;
+};
+
+// --help, --version, the exports and mistakes, answered on standard output
+// and standard error (an export with --output in its file) so that they
+// work anywhere and never change a display's modes; the exit status, or
+// the options to run with.
+inline CommandLineOutcome answerCommandLine(int argc, const char* const* argv,
+                                            const CommandLineSystem& with) {
+    const CommandLineAnswer answer = interpretCommandLine(argc, argv, with.system);
+    if (answer.runProgram) {
+        return {std::nullopt, answer.run};
+    }
+    return {writeAnswer(answer, with), {}};
 }
 
 // An error the program did not expect, reported after the display was

@@ -5,6 +5,7 @@
 
 #include "app/session.h"
 #include "frontends/common/program_entry.h"
+#include "frontends/posix/output_file.h"
 #include "frontends/posix/terminal.h"
 #include "frontends/posix/terminal_abilities.h"
 
@@ -20,13 +21,15 @@ bool environmentHas(const char* name) {
 
 int main(int argc, char** argv) {
     using namespace cascadix;
-    if (const auto status = answerCommandLine(argc, argv)) {
-        return *status;
+    const CommandLineOutcome outcome =
+        answerCommandLine(argc, argv, {System::Posix, writeStream, replaceFile});
+    if (outcome.exitStatus) {
+        return *outcome.exitStatus;
     }
     if (const auto reason = Terminal::unusableReason()) {
         return refuseToRun(*reason);
     }
-    return reportingErrors([] {
+    return reportingErrors([&outcome] {
         // tmux tells the programs in its panes where its server is.  Konsole
         // names its version (older ones only their D-Bus session): it takes
         // a request to grow for its text area but keeps its window as it
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
         const bool konsole =
             environmentHas("KONSOLE_VERSION") || environmentHas("KONSOLE_DBUS_SESSION");
         Terminal terminal(insideTmux, !konsole, terminalAbilities(std::getenv("TERM")));
-        Session session;
+        Session session(outcome.run);
         return terminal.run(session);
     });
 }

@@ -51,12 +51,21 @@
   // Narrower cells than this (CSS pixels) cannot be read: a window held
   // upright is asked to turn.
   const LegibleCellWidth = 7;
+  // Text smaller than this (CSS pixels) is hard to read: the page says for
+  // a while what makes it larger.
+  const ComfortableTextSize = 10;
+  const HintLength = 8000;
+  // The buttons' strip gets its whole height up to this share of the
+  // window; taller (zoomed far in), it gets this share and scrolls.
+  const StripShare = 0.5;
   // The live region waits for the keys to pause this long (ms).
   const AnnouncePause = 300;
 
   const canvas = document.getElementById('screen');
   const area = document.getElementById('screen-area');
   const notice = document.getElementById('notice');
+  const hint = document.getElementById('hint');
+  const pageBox = document.getElementById('page');
   const controls = document.getElementById('controls');
   const bellMark = document.getElementById('bell');
   const backupButton = document.getElementById('key-backup');
@@ -92,6 +101,8 @@
   let confirmationTimer = 0;
   let lastFlash = -Infinity;
   let failure = '';
+  let hintTimer = 0;
+  let hintShownAt = null;
   const touchScreen = matchMedia('(pointer: coarse)');
   const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
   const printing = matchMedia('print');
@@ -137,18 +148,19 @@
 
   // --- Painting -------------------------------------------------------------
 
-  // The room is the window less the buttons below.  On a touch screen the
-  // buttons take their height in CSS pixels, so that they always fit.  With
-  // a mouse they take as many device pixels as CSS pixels, as at 100 % zoom:
-  // zooming in grows the buttons but never shrinks the screen, and when they
-  // outgrow the strip left below it, the strip scrolls.
+  // The room is the window less the buttons below, at their height in CSS
+  // pixels, so that they show whole at any system scaling and at browser
+  // zoom up to 200 % (the page cannot tell the two apart).  Zoomed in
+  // further, they may take no more than a share of the window, and the
+  // strip scrolls.
   function measure() {
     const ratio = window.devicePixelRatio || 1;
     const buttons = controls.getBoundingClientRect().height;
     // The window's width as laid out, in fractions of a CSS pixel: at 150 %
     // a whole number of CSS pixels is a device pixel short.
     const roomWidth = Math.round(document.documentElement.getBoundingClientRect().width * ratio);
-    const roomHeight = Math.max(0, Math.floor(window.innerHeight * ratio - buttons * (touchScreen.matches ? ratio : 1)));
+    const strip = Math.min(buttons, window.innerHeight * StripShare);
+    const roomHeight = Math.max(0, Math.floor((window.innerHeight - strip) * ratio));
     // What the buttons leave, at their size: the screen is centred in it
     // when it fits there.
     const spareHeight = Math.max(0, Math.floor((window.innerHeight - buttons) * ratio));
@@ -176,6 +188,7 @@
     size = next;
     shapes = null;
     showNotice();
+    showHint();
     canvas.width = size.width * Columns;
     canvas.height = size.height * Rows;
     canvas.style.width = `${canvas.width / size.ratio}px`;
@@ -282,9 +295,7 @@
   function showState(changed) {
     state = State[program._cascadixState()];
     const ended = state === 'ended';
-    restartButton.hidden = !ended;
-    for (const button of keyButtons) { button.hidden = ended; }
-    screenActions.hidden = ended;
+    if (ended === restartButton.hidden) { showEnded(ended); }
     backupButton.setAttribute('aria-label', BackupLabels[state === 'title' ? 'title' : 'other']);
     showNotice();
     if (changed || !announced) {
@@ -292,6 +303,23 @@
       // counter screen's help line.
       screenText.textContent = state === 'title' ? screenWords(0, Rows) : state === 'main' ? screenWords(HelpLineRow - 1, HelpLineRow) : '';
       announceSoon();
+    }
+  }
+
+  // The program has left, or runs again: Start again in the key buttons'
+  // place.  The strip keeps the height it had while the program ran, so
+  // that the screen keeps its size and place, and the focus on a button
+  // that hides goes to what takes its place: Start again, or the screen.
+  function showEnded(ended) {
+    controls.style.minHeight = ended ? `${controls.getBoundingClientRect().height}px` : '';
+    pageBox.classList.toggle('ended', ended);
+    const focused = document.activeElement;
+    const ringShown = focused?.matches(':focus-visible') ?? false;
+    restartButton.hidden = !ended;
+    for (const button of keyButtons) { button.hidden = ended; }
+    screenActions.hidden = ended;
+    if (focused?.closest('[hidden]')) {
+      (ended ? restartButton : canvas).focus({ preventScroll: true, focusVisible: ringShown });
     }
   }
 
@@ -343,10 +371,50 @@
       text = failure;
     } else if (state === 'ended') {
       text = 'The program has left. Press any key or Start again to run it again.';
-    } else if (size && size.width / size.ratio < LegibleCellWidth && window.innerHeight > window.innerWidth) {
+    } else if (asksToTurn()) {
       text = 'The screen is too small to read upright: turn the phone on its side, or widen the window.';
     }
     if (notice.textContent !== text) { notice.textContent = text; }
+  }
+
+  function asksToTurn() {
+    return size && size.width / size.ratio < LegibleCellWidth && window.innerHeight > window.innerWidth;
+  }
+
+  function smallText() {
+    return size && size.fontSize / size.ratio < ComfortableTextSize;
+  }
+
+  // A tap on a touch screen can ask for full screen where the browser has it.
+  function offersFullScreen() {
+    return touchScreen.matches && document.fullscreenEnabled && !document.fullscreenElement;
+  }
+
+  // Over the screen, for a few seconds after the text has become small (a
+  // window held upright is asked to turn instead): what makes it larger.
+  function showHint() {
+    const key = size && `${size.fontSize}/${size.ratio}/${offersFullScreen()}`;
+    if (!smallText() || asksToTurn()) {
+      hideHint();
+      hintShownAt = null;
+      return;
+    }
+    if (key === hintShownAt) { return; }
+    hintShownAt = key;
+    if (offersFullScreen()) {
+      hint.textContent = 'Small text: tap the screen for full screen, or pinch to zoom.';
+    } else if (touchScreen.matches) {
+      hint.textContent = 'Small text: pinch to zoom, and drag with two fingers.';
+    } else {
+      hint.textContent = 'Small text: widen the window, or press F11 for full screen.';
+    }
+    clearTimeout(hintTimer);
+    hintTimer = setTimeout(hideHint, HintLength);
+  }
+
+  function hideHint() {
+    clearTimeout(hintTimer);
+    hint.textContent = '';
   }
 
   function readString(pointer) {
@@ -495,6 +563,7 @@
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
       return;
     }
+    hideHint();
     const codes = program && keyCodes(event);
     if (!codes) { return; }
     event.preventDefault();
@@ -515,15 +584,30 @@
   // A touch or click on the screen takes the keyboard focus back, and once
   // the program has left, starts it again.
   canvas.addEventListener('pointerdown', () => {
+    hideHint();
     wakeAudio();
     canvas.focus({ preventScroll: true });
     if (program && state === 'ended') { sendKey(0, 0); }
   });
+  // Where the text is small, a tap on the screen (not a swipe) asks for
+  // full screen, as the hint says.
+  canvas.addEventListener('click', () => {
+    if (smallText() && !asksToTurn() && offersFullScreen()) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  });
   // Anywhere else too, once the click has moved the focus where it goes.
   document.addEventListener('click', focusScreenAfter);
-  window.addEventListener('resize', layout);
+  // A new window size lets the strip take the height its rows need.
+  window.addEventListener('resize', () => {
+    controls.style.minHeight = '';
+    layout();
+  });
   new ResizeObserver(layout).observe(controls);
-  touchScreen.addEventListener('change', layout);
+  document.addEventListener('fullscreenchange', () => {
+    layout();
+    showHint();
+  });
   printing.addEventListener('change', layout);
   // Each pixel ratio the window moves to (another monitor's scaling), also
   // without a resize: a query for the ratio of the moment, made anew on

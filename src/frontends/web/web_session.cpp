@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/export.h"
 #include "app/run_options.h"
 #include "app/session.h"
 #include "counter/counter.h"
@@ -71,21 +72,6 @@ constexpr std::size_t ShapeIndexes = GlyphCodes + 1;
 constexpr std::size_t MostRects =
     GlyphCodes * static_cast<std::size_t>(cascadix::GlyphShape::MaxRects);
 std::array<std::int32_t, ShapeIndexes + MostRects * ShapeFields> gShapes{};
-
-// How the spoken sentence names a level.
-std::string_view levelWord(cascadix::Level level) {
-    switch (level) {
-        case cascadix::Level::High:
-            return "high";
-        case cascadix::Level::Low:
-            return "low";
-        case cascadix::Level::Rising:
-            return "rising";
-        case cascadix::Level::Falling:
-            return "falling";
-    }
-    return "";
-}
 
 // A JSON array of the names.
 template <std::size_t N>
@@ -261,7 +247,7 @@ const char* cascadixAnnouncement() {
         const int count = cascadix::countOfPulses(readout->clockCount);
         const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
         p.announcement = "Step " + std::to_string(step) + ": clock " +
-                         std::string(levelWord(cascadix::clockLevel(step))) + ", " +
+                         std::string(cascadix::levelWord(cascadix::clockLevel(step))) + ", " +
                          std::to_string(readout->clockCount) +
                          (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
                          " so far. Counter " + std::string(value.binary) + ", hexadecimal " +
@@ -327,6 +313,24 @@ const char* cascadixScreenText() {
 const char* cascadixScreenSvg() {
     WebProgram& p = program();
     p.exported = cascadix::screenSvg(p.session.screen());
+    return p.exported.c_str();
+}
+// The same picture in ink on paper, for printing.
+const char* cascadixScreenSvgLight() {
+    WebProgram& p = program();
+    p.exported = cascadix::screenSvg(p.session.screen(), cascadix::Palette::Light);
+    return p.exported.c_str();
+}
+// Every step as CSV, and the timing diagram as a value change dump: the same
+// whatever the screen shows.
+const char* cascadixTableCsv() {
+    WebProgram& p = program();
+    p.exported = cascadix::stepTableCsv();
+    return p.exported.c_str();
+}
+const char* cascadixTimingVcd() {
+    WebProgram& p = program();
+    p.exported = cascadix::timingDiagram(cascadix::TimingFormat::Vcd);
     return p.exported.c_str();
 }
 int cascadixExportLength() {

@@ -1,8 +1,9 @@
 // What the page's script calls in the WebAssembly module: one run of the
 // program driven by whole keys, each frame's changed cells laid out flat, the
 // colours and glyph shapes to paint them with, the screen as text or as an
-// SVG picture to keep, and a description of all of it (sizes, the fields of
-// a run and a cell, the states) for the script to read.  Each function here
+// SVG picture to keep (the step table and the value change dump too), and a
+// description of all of it (sizes, the fields of a run and a cell, the
+// states) for the script to read.  Each function here
 // is exported from the module by its mark; the page calls nothing else.
 #pragma once
 
@@ -39,6 +40,9 @@ CASCADIX_EXPORT const std::int32_t* cascadixGlyphShapes(int width, int height);
 CASCADIX_EXPORT int cascadixStep();
 CASCADIX_EXPORT const char* cascadixScreenText();
 CASCADIX_EXPORT const char* cascadixScreenSvg();
+CASCADIX_EXPORT const char* cascadixScreenSvgLight();
+CASCADIX_EXPORT const char* cascadixTableCsv();
+CASCADIX_EXPORT const char* cascadixTimingVcd();
 CASCADIX_EXPORT int cascadixExportLength();
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "frontends/common/program_entry.h"
+#include "frontends/windows/output_file.h"
 #include "frontends/windows/standard_streams.h"
 #include "frontends/windows/windows_console.h"
 
@@ -17,17 +18,19 @@ int main(int argc, char** argv) {
     std::replace_if(
         arguments.begin(), arguments.end(),
         [](const char* argument) { return std::string_view(argument) == "/?"; }, "--help");
-    if (const auto status = answerCommandLine(argc, arguments.data(), writeStandardStream)) {
-        return *status;
+    const CommandLineOutcome outcome = answerCommandLine(
+        argc, arguments.data(), {System::Windows, writeStandardStream, replaceFile});
+    if (outcome.exitStatus) {
+        return *outcome.exitStatus;
     }
     if (const auto reason = WindowsConsole::unusableReason()) {
         return refuseToRun(*reason, writeStandardStream);
     }
     bool ownWindow = false;
-    const int status = reportingErrors([&ownWindow] {
+    const int status = reportingErrors([&ownWindow, &outcome] {
         WindowsConsole console;
         ownWindow = console.ownsWindow();
-        Session session;
+        Session session(outcome.run);
         return console.run(session);
     });
     if (ownWindow) {

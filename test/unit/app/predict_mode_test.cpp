@@ -176,9 +176,10 @@ TEST(StartStep, ShowsTheScreenThatSteppingFromTheTitleShows) {
     }
 }
 
-TEST(StartStep, OutsideTheStepsIsRefused) {
+TEST(StartStep, OutsideTheStepsIsNoneAndTheTitleWaits) {
     for (const int start : {-1, 63}) {
-        EXPECT_THROW(Session(startingAt(start)), std::out_of_range);
+        const Session session(startingAt(start));
+        EXPECT_EQ(session.phase(), Session::Phase::Title) << start;
     }
 }
 

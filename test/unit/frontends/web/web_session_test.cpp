@@ -298,6 +298,33 @@ TEST(WebSession, ExportsTheScreenShownAsTextAndSvg) {
     }
 }
 
+// The worksheet exports as the page will read them, each whole up to its
+// length: the light picture of the screen shown, the table and the dump.
+TEST(WebSession, ExportsTheLightPictureTheTableAndTheDump) {
+    cascadixStart();
+    keys(' ', 6);  // step 5
+    const std::string light = exported(cascadixScreenSvgLight());
+    EXPECT_TRUE(light.starts_with("<?xml")) << light.substr(0, 40);
+    EXPECT_TRUE(light.ends_with("</svg>\n"));
+    EXPECT_NE(light.find("<rect width=\"800\" height=\"500\" fill=\"#ffffff\"/>"),
+              std::string::npos)
+        << "white paper";
+    EXPECT_NE(light, golden("step5.svg"));
+    const std::string table = exported(cascadixTableCsv());
+    EXPECT_TRUE(
+        table.starts_with("step,clock,Q1,Q2,Q3,Q4,binary,hexadecimal,decimal,clock count,"
+                          "momentary\r\n0,high,low,low,low,low,0000,0,0,0,no\r\n"))
+        << table.substr(0, 120);
+    EXPECT_NE(table.find("\r\n5,falling,falling,rising,low,low,0000,0,0,2,yes\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(table.ends_with("\r\n62,low,low,low,low,low,0000,0,0,16,no\r\n"));
+    const std::string dump = exported(cascadixTimingVcd());
+    EXPECT_TRUE(dump.starts_with("$version cascadix ")) << dump.substr(0, 40);
+    EXPECT_NE(dump.find("$var wire 4 r readout [3:0] $end\n"), std::string::npos);
+    EXPECT_TRUE(dump.ends_with("\n#63\n"));
+    EXPECT_EQ(cascadixStep(), 5) << "the exports leave the session as it was";
+}
+
 TEST(WebSession, GlyphsAreTheLookAlikesOfTheCodes) {
     EXPECT_EQ(cascadixGlyph('A'), 'A');
     EXPECT_EQ(cascadixGlyph(196), 0x2500);  // ─
