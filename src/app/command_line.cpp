@@ -24,7 +24,7 @@ namespace cascadix {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: cascadix [--help | --version]\n"
+    "usage: cascadix [--lang LANG] [--help | --version]\n"
     "       cascadix [--predict] [--start STEP]\n"
     "       cascadix --screen STEP|title [--format text|svg|html]\n"
     "                [--palette dark|light] [--output FILE]\n"
@@ -57,6 +57,11 @@ constexpr std::string_view About =
     "Options:\n"
     "  -h, --help      show this text and exit\n"
     "  -V, --version   show the version and exit\n"
+    "  --lang LANG     the language of the screens, the exports and this help,\n"
+    "                  with any other option: en (English, the default), de, es,\n"
+    "                  fr or it; or auto, the user's language as the system gives\n"
+    "{where}"
+    "                  English where there is no translation\n"
     "  --predict       on the counter screen, ask before each step what the\n"
     "                  readout will show; a hexadecimal digit answers and steps\n"
     "  --start STEP    open the counter screen at STEP (0 to {last step}) instead of\n"
@@ -85,6 +90,12 @@ constexpr std::string_view About =
     "  0    left with Esc at the title screen, the input ended, or the answer\n"
     "       printed\n";
 
+// Where --lang auto finds the user's language, on each system.
+constexpr std::string_view PosixLanguageSource =
+    "                  it (the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG set);\n";
+constexpr std::string_view WindowsLanguageSource =
+    "                  it (the first translated of the user's display languages);\n";
+
 // What ends the program with which status, on each system.
 constexpr std::string_view PosixExits =
     "  1    an internal error, or the output could not be written\n"
@@ -109,6 +120,9 @@ std::string helpText(System system) {
     std::string text(Usage);
     text += About;
     text += system == System::Windows ? WindowsExits : PosixExits;
+    const std::string_view where = "{where}";
+    text.replace(text.find(where), where.size(),
+                 system == System::Windows ? WindowsLanguageSource : PosixLanguageSource);
     for (const auto& [mark, number] : {std::pair<std::string_view, int>{"{steps}", StepCount},
                                        std::pair<std::string_view, int>{"{last step}", LastStep}}) {
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
@@ -298,6 +312,18 @@ CommandLineAnswer exportAnswer(const Request& request) {
     return answer;
 }
 
+constexpr std::string_view LangOption = "--lang";
+
+// "en, de, es, fr, it or auto": what --lang takes.
+std::string languageList() {
+    std::string list;
+    for (const LanguageName& name : Languages) {
+        list += name.code;
+        list += ", ";
+    }
+    return list.substr(0, list.size() - 2) + " or auto";
+}
+
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
@@ -312,7 +338,38 @@ std::string versionText() {
     return std::string("cascadix ") + CASCADIX_VERSION;
 }
 
-CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments, System system) {
+CommandLineAnswer interpretCommandLine(std::span<const std::string_view> given, System system,
+                                       PreferredLanguage preferred) {
+    // --lang first, wherever it stands: the answers to the rest are in it.
+    std::vector<std::string_view> arguments;
+    std::optional<std::string_view> lang;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string_view argument = given[i];
+        if (argument != LangOption && !argument.starts_with(std::string(LangOption) + "=")) {
+            arguments.push_back(argument);
+            continue;
+        }
+        if (lang) {
+            return usageError("option '--lang' given twice");
+        }
+        if (argument.size() > LangOption.size()) {
+            lang = argument.substr(LangOption.size() + 1);
+        } else if (i + 1 < given.size()) {
+            lang = given[++i];
+        } else {
+            return usageError("option '--lang' needs a value");
+        }
+    }
+    if (lang) {
+        const auto language =
+            *lang == "auto"
+                ? std::optional<Language>(preferred != nullptr ? preferred() : Language::English)
+                : languageNamed(*lang);
+        if (!language) {
+            return usageError("option '--lang' takes " + languageList() + ", not " + quoted(*lang));
+        }
+        setLanguage(*language);
+    }
     CommandLineAnswer answer;
     if (arguments.empty()) {
         answer.runProgram = true;
@@ -369,13 +426,14 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
     return exportAnswer(request);
 }
 
-CommandLineAnswer interpretCommandLine(int argc, const char* const* argv, System system) {
+CommandLineAnswer interpretCommandLine(int argc, const char* const* argv, System system,
+                                       PreferredLanguage preferred) {
     std::vector<std::string_view> arguments;
     arguments.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return interpretCommandLine(arguments, system);
+    return interpretCommandLine(arguments, system, preferred);
 }
 
 }  // namespace cascadix
