@@ -31,4 +31,15 @@ std::string_view text(TextId id) {
     return textsOf(gLanguage)[static_cast<std::size_t>(id)];
 }
 
+std::string filled(std::string_view text, std::initializer_list<MarkValue> values) {
+    std::string result(text);
+    for (const MarkValue& value : values) {
+        for (std::size_t at = result.find(value.mark); at != std::string::npos;
+             at = result.find(value.mark, at + value.value.size())) {
+            result.replace(at, value.mark.size(), value.value);
+        }
+    }
+    return result;
+}
+
 }  // namespace cascadix

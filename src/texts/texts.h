@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "screen/cp437.h"
@@ -98,16 +100,51 @@ enum class TextId : std::uint8_t {
     PredictRightRipple,
     PredictWrongRipple,
     PredictTally,
+    LevelHigh,
+    LevelLow,
+    LevelRising,
+    LevelFalling,
+    TableHeader,
+    TableYes,
+    TableNo,
+    SpokenStep,
+    SpokenOnePulse,
+    SpokenPulses,
+    SpokenCounter,
+    SpokenRipple,
+    NoticeTerminalTooSmall,
+    NoticeWindowTooSmall,
+    NoticeSizes,
+    NoticeEnlarge,
+    NoticeMoreRows,
+    NoticeMoreColumns,
+    NoticeOneRow,
+    NoticeRows,
+    NoticeOneColumn,
+    NoticeColumns,
+    NoticeTmuxStatus,
+    NoticeTmuxStatusOff,
+    WindowsClosing,
+    HelpDescription,
+    HelpKeys,
+    HelpDisplay,
+    HelpOptions,
+    HelpLanguagePosix,
+    HelpLanguageWindows,
+    HelpExitStatus,
+    HelpExitsPosix,
+    HelpExitsWindows,
 };
 
 // How a translation must fit: in exactly or at most `cells` cells of the
 // screen, every character on its code page; a template at most `cells` once
-// its marks ("{said}"...) are filled with their longest numbers; or, Free,
-// anywhere UTF-8 goes (the page, standard output), any length.  Every
+// its marks ("{said}"...) are filled with their longest numbers; Lines, for
+// standard output, each line at most `cells` cells in any character; or,
+// Free, anywhere UTF-8 goes (the page, the console's words), any length.  Every
 // translation has the marks of its English, each as often.  `keep` is a
 // name that stays as it is, at cell `keepAt` of the text (from 0), or
 // anywhere when keepAt is Anywhere.
-enum class TextFit : std::uint8_t { Exact, AtMost, Template, Free };
+enum class TextFit : std::uint8_t { Exact, AtMost, Template, Lines, Free };
 struct TextRule {
     static constexpr std::size_t Anywhere = static_cast<std::size_t>(-1);
     TextFit fit;
@@ -132,7 +169,7 @@ struct TextMark {
     std::string_view name;
     std::size_t mostCells;
 };
-inline constexpr std::array<TextMark, 15> TextMarks{{
+inline constexpr std::array<TextMark, 18> TextMarks{{
     {"{said}", 1},
     {"{shown}", 1},
     {"{count}", 1},
@@ -147,11 +184,14 @@ inline constexpr std::array<TextMark, 15> TextMarks{{
     {"{n}", 5},
     {"{rows}", 5},
     {"{columns}", 5},
-    {"{size}", 7},
+    {"{ripple}", 0},
+    {"{steps}", 2},
+    {"{last step}", 2},
+    {"{where}", 0},
 }};
 
 // clang-format off
-inline constexpr std::array<TextEntry, 14> EnglishTexts{{
+inline constexpr std::array<TextEntry, 48> EnglishTexts{{
     // The title box's rows 17 and 22, centred between its frames, and the
     // prompt of row 25 from column 13 with the cursor one column after it.
     {TextId::TitleSubtitle, "title subtitle",
@@ -184,9 +224,138 @@ inline constexpr std::array<TextEntry, 14> EnglishTexts{{
     {TextId::PredictWrongRipple, "predict wrong ripple",
      "No. You said {said}: it shows {shown}, rippling to {count}.", {TextFit::Template, 43}},
     {TextId::PredictTally, "predict tally", " Right: {right} of {made}.", {TextFit::Template, 26}},
+    // The four levels, as the table and the spoken sentence name them.
+    {TextId::LevelHigh, "level high", "high", {TextFit::Free, 0}},
+    {TextId::LevelLow, "level low", "low", {TextFit::Free, 0}},
+    {TextId::LevelRising, "level rising", "rising", {TextFit::Free, 0}},
+    {TextId::LevelFalling, "level falling", "falling", {TextFit::Free, 0}},
+    // The step table (CSV): its header's eleven columns, and whether a
+    // readout is a momentary value.
+    {TextId::TableHeader, "table header",
+     "step,clock,Q1,Q2,Q3,Q4,binary,hexadecimal,decimal,clock count,momentary",
+     {TextFit::Free, 0}},
+    {TextId::TableYes, "table yes", "yes", {TextFit::Free, 0}},
+    {TextId::TableNo, "table no", "no", {TextFit::Free, 0}},
+    // What the page says for the counter screen: the step, the clock, the
+    // pulses; the readout, and a momentary value's ripple.
+    {TextId::SpokenStep, "spoken step", "Step {step}: clock {level}, {pulses} so far.",
+     {TextFit::Free, 0}},
+    {TextId::SpokenOnePulse, "spoken one pulse", "1 clock pulse", {TextFit::Free, 0}},
+    {TextId::SpokenPulses, "spoken pulses", "{n} clock pulses", {TextFit::Free, 0}},
+    {TextId::SpokenCounter, "spoken counter",
+     " Counter {binary}, hexadecimal {hexadecimal}, decimal {decimal}{ripple}.",
+     {TextFit::Free, 0}},
+    {TextId::SpokenRipple, "spoken ripple", ", a momentary ripple value, not the count of {count}",
+     {TextFit::Free, 0}},
+    // The notice of a display too small: centred, cut to the display's
+    // width; a hint shows only where it fits whole.
+    {TextId::NoticeTerminalTooSmall, "notice terminal too small", "Terminal too small",
+     {TextFit::AtMost, 40}},
+    {TextId::NoticeWindowTooSmall, "notice window too small", "Window too small",
+     {TextFit::AtMost, 40}},
+    {TextId::NoticeSizes, "notice sizes", "need 80x25, have {columns}x{rows}", {TextFit::AtMost, 40}},
+    {TextId::NoticeEnlarge, "notice enlarge", "Enlarge the window to at least 80x25.",
+     {TextFit::AtMost, 79}},
+    {TextId::NoticeMoreRows, "notice more rows", "Enlarge the window by {rows}.",
+     {TextFit::AtMost, 60}},
+    {TextId::NoticeMoreColumns, "notice more columns", "Widen the window by {columns}.",
+     {TextFit::AtMost, 60}},
+    {TextId::NoticeOneRow, "notice one row", "one row", {TextFit::AtMost, 19}},
+    {TextId::NoticeRows, "notice rows", "{n} rows", {TextFit::AtMost, 19}},
+    {TextId::NoticeOneColumn, "notice one column", "one column", {TextFit::AtMost, 19}},
+    {TextId::NoticeColumns, "notice columns", "{n} columns", {TextFit::AtMost, 19}},
+    {TextId::NoticeTmuxStatus, "notice tmux status", "tmux's status line takes a row;",
+     {TextFit::AtMost, 79, "tmux"}},
+    {TextId::NoticeTmuxStatusOff, "notice tmux status off",
+     "tmux set status off hides it in this session.", {TextFit::AtMost, 79, "tmux set status off"}},
+    // The Windows program's last words in a console window of its own.
+    {TextId::WindowsClosing, "windows closing",
+     "CASCADIX has ended. Press any key to close this window.", {TextFit::Free, 0}},
+    // --help, after its usage lines (which stay as they are): lines of at
+    // most 79 cells; the options keep their names.
+    {TextId::HelpDescription, "help description",
+     "CASCADIX shows how a four-bit binary ripple up counter, built from four JK\n"
+     "flip-flops, counts: one quarter clock period at a time, forward and back.\n"
+     "The screen holds the circuit with the level of every signal, a timing\n"
+     "diagram revealed as you step, the counter value in binary, hexadecimal and\n"
+     "decimal, and the number of clock pulses so far.\n",
+     {TextFit::Lines, 79}},
+    {TextId::HelpKeys, "help keys",
+     "Keys on the title screen:\n"
+     "  Esc                      leave the program\n"
+     "  any other key            go on to the counter\n"
+     "Keys on the counter screen:\n"
+     "  Space or Right arrow     one step forward\n"
+     "  Backspace or Left arrow  one step back\n"
+     "  Esc                      back to the title screen\n"
+     "  any other key            a beep, nothing else\n"
+     "Ctrl+C is an ordinary key here; press Esc twice to leave.\n",
+     {TextFit::Lines, 79}},
+    {TextId::HelpDisplay, "help display",
+     "Display: a UTF-8 terminal of at least 80 columns by 25 rows, local or over\n"
+     "SSH, or the Windows console. A smaller one shows a notice until it is made\n"
+     "large enough.\n",
+     {TextFit::Lines, 79}},
+    {TextId::HelpOptions, "help options", "Options:\n"
+     "  -h, --help      show this text and exit\n"
+     "  -V, --version   show the version and exit\n"
+     "  --lang LANG     the language of the screens, the exports and this help,\n"
+     "                  with any other option: en (English, the default), de, es,\n"
+     "                  fr or it; or auto, the user's language as the system gives\n"
+     "{where}"
+     "                  English where there is no translation\n"
+     "  --predict       on the counter screen, ask before each step what the\n"
+     "                  readout will show; a hexadecimal digit answers and steps\n"
+     "  --start STEP    open the counter screen at STEP (0 to {last step}) instead of\n"
+     "                  the title screen\n"
+     "  --screen STEP   print the counter screen as it shows after STEP steps\n"
+     "                  forward from the start (0 to {last step}), or the title screen for\n"
+     "                  'title', and exit\n"
+     "  --timing        print the whole timing diagram, Clock and FF1 to FF4 over\n"
+     "                  the {steps} steps, and exit\n"
+     "  --table         print every step as a row of a CSV table: the levels of\n"
+     "                  the clock and Q1 to Q4, the readout, the clock count and\n"
+     "                  whether the readout is a momentary value, and exit\n"
+     "  --format FORMAT for --screen: text (the default, 25 lines of UTF-8), svg\n"
+     "                  (a picture) or html (a <pre> for a web page); for --timing:\n"
+     "                  wavedrom (the default, WaveJSON), text, or vcd (a value\n"
+     "                  change dump, one time unit to a step, a quarter of the\n"
+     "                  clock period)\n"
+     "  --palette NAME  for --screen's svg and html: dark (the default, the\n"
+     "                  screen's colours) or light (black on white, for paper)\n"
+     "  --output FILE   write the screen, diagram or table to FILE, whole or not\n"
+     "                  at all, instead of standard output\n"
+     "The options from --screen on print to standard output, or to FILE, and need\n"
+     "no terminal.\n", {TextFit::Lines, 79, "--output FILE"}},
+    {TextId::HelpLanguagePosix, "help language posix",
+     "                  it (the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG set);\n",
+     {TextFit::Lines, 79, "LC_MESSAGES"}},
+    {TextId::HelpLanguageWindows, "help language windows",
+     "                  it (the first translated of the user's display languages);\n",
+     {TextFit::Lines, 79}},
+    {TextId::HelpExitStatus, "help exit status",
+     "Exit status:\n"
+     "  0    left with Esc at the title screen, the input ended, or the answer\n"
+     "       printed\n",
+     {TextFit::Lines, 79}},
+    {TextId::HelpExitsPosix, "help exits posix", "  1    an internal error, or the output could not be written\n"
+     "  2    standard input or output is not a terminal (on Windows, a console),\n"
+     "       or a bad argument\n"
+     "On a terminal also:\n"
+     "  129  the terminal hung up, or SIGHUP\n"
+     "  130, 131, 143  ended by SIGINT, SIGQUIT or SIGTERM (128 + the signal)\n", {TextFit::Lines, 79, "SIGQUIT"}},
+    {TextId::HelpExitsWindows, "help exits windows", "  1    an internal error, or the output could not be written\n"
+     "  2    standard input or output is not a console, or a bad argument\n"
+     "On a console also:\n"
+     "  129  the console went away: its input or output failed\n"
+     "Ctrl+Break does nothing. Closing the console window, signing out or\n"
+     "shutting down ends the program as Windows ends any console program, with\n"
+     "status 0xC000013A.\n", {TextFit::Lines, 79}},
 }};
 // clang-format on
 inline constexpr std::size_t TextCount = EnglishTexts.size();
+static_assert(static_cast<std::size_t>(TextId::HelpExitsWindows) + 1 == TextCount,
+              "an entry for every text");
 
 namespace text_rules {
 
@@ -223,8 +392,18 @@ constexpr bool fits(const TextEntry& entry, std::string_view text) {
             return false;
         }
     }
-    if (rule.fit == TextFit::Free) {
-        return rule.keep.empty() || text.find(rule.keep) != std::string_view::npos;
+    if (rule.fit == TextFit::Free || rule.fit == TextFit::Lines) {
+        if (!rule.keep.empty() && text.find(rule.keep) == std::string_view::npos) {
+            return false;
+        }
+        for (std::string_view rest = text; rule.fit == TextFit::Lines && !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            if (mostCells(rest.substr(0, end)) > rule.cells) {
+                return false;
+            }
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        return true;
     }
     if (!isCp437Text(text) || text.find('\n') != std::string_view::npos) {
         return false;
@@ -243,6 +422,7 @@ constexpr bool fits(const TextEntry& entry, std::string_view text) {
             return cellCount(text) <= rule.cells;
         case TextFit::Template:
             return mostCells(text) <= rule.cells;
+        case TextFit::Lines:
         case TextFit::Free:
             break;
     }
@@ -321,5 +501,12 @@ Language currentLanguage();
 
 // A text in the current language.
 std::string_view text(TextId id);
+
+// A text with its marks replaced: each mark ("{step}") by its value.
+struct MarkValue {
+    std::string_view mark;
+    std::string value;
+};
+std::string filled(std::string_view text, std::initializer_list<MarkValue> values);
 
 }  // namespace cascadix
