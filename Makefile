@@ -115,14 +115,11 @@ web-bench: web
 
 # $(WINDOWS_DIR)/cascadix.exe, statically linked, its tests (with GoogleTest
 # from Debian's sources), and cascadix-windows.zip with the program, a
-# README for Windows users and the licence.  The preset empties
+# README for Windows users and the licence as LICENSE.txt.  The preset empties
 # PKG_CONFIG_LIBDIR, so that nothing of the host's is found.
 windows: windows-deps
 	cmake --preset windows $(WERROR_FLAGS)
 	cmake --build --preset windows -j $(JOBS)
-	rm -f $(WINDOWS_DIR)/cascadix-windows.zip
-	zip -q -j -X $(WINDOWS_DIR)/cascadix-windows.zip $(WINDOWS_DIR)/cascadix.exe \
-	  doc/README-windows.txt $(wildcard LICENSE)
 
 windows-deps:
 	@./tools/install-deps windows
@@ -146,8 +143,11 @@ uninstall:
 	rm -f $(BUILD_DIR)/installed_files.txt
 
 # The Debian package, in $(BUILD_DIR)/; its dependencies come from dpkg-shlibdeps.
+# Under umask 022, as dpkg-buildpackage builds: CPack gives the package's
+# members and folders the modes the umask leaves (its times come from
+# SOURCE_DATE_EPOCH, cmake/source-date-epoch.cmake).
 package: build
-	cmake --build --preset $(PRESET) --target package
+	umask 022 && cmake --build --preset $(PRESET) --target package
 
 # The libFuzzer targets, built apart with clang in build-fuzz/, each run for
 # FUZZ_SECONDS (60 by default).  Not part of `make test`.

@@ -33,12 +33,17 @@ void Display::setInsideTmux(bool inside) {
     noticeFor_.reset();
 }
 
+void Display::setDisplayName(DisplayName name) {
+    name_ = name;
+    noticeFor_.reset();
+}
+
 const FrameUpdate& Display::frame(const TextScreen& screen, int beeps, TerminalSize size) {
     update_ = FrameUpdate{};
     update_.beeps = std::max(beeps, 0);
     if (!size.fitsScreen()) {
         if (noticeFor_ != size) {
-            notice_ = sizeNotice(size, insideTmux_);
+            notice_ = sizeNotice(size, insideTmux_, name_);
             update_.showNotice = true;
             update_.notice = notice_;
         }

@@ -74,6 +74,8 @@ class Display {
     // The program runs inside tmux, whose status line takes a row of the
     // window: the too-small notice says so when the display is a row short.
     void setInsideTmux(bool inside);
+    // What the too-small notice calls the display; a terminal unless told.
+    void setDisplayName(DisplayName name);
     // Whether an erase blanks the display in the colours it is given (a
     // terminal with back-colour erase, a console, a page); where it does not,
     // a new picture is cleared in the display's own colours and painted whole.
@@ -110,6 +112,7 @@ class Display {
     std::optional<TerminalSize> noticeFor_;    // size the notice was drawn for
     std::optional<std::uint32_t> clearsSeen_;  // the model's clear count last drawn
     bool insideTmux_ = false;
+    DisplayName name_ = DisplayName::Terminal;
     bool erasesInPenColours_ = true;
     GlyphEdges glyphEdges_ = GlyphEdges::WithinItsRun;
     bool paintsNewPicturesWhole_ = false;

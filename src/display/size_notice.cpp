@@ -43,10 +43,11 @@ std::vector<std::vector<std::string>> noticeHints(TerminalSize size, bool inside
 
 }  // namespace
 
-std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux) {
+std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux, DisplayName name) {
     const std::string found =
         "need 80x25, have " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
-    std::string_view lines[2] = {"Terminal too small", found};
+    std::string_view lines[2] = {
+        name == DisplayName::Window ? "Window too small" : "Terminal too small", found};
     std::span<std::string_view> shown(lines);
     if (size.rows < 2) {
         shown = shown.subspan(1);  // the sizes matter most

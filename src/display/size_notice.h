@@ -28,11 +28,16 @@ struct NoticeLine {
     std::string text;
 };
 
-// "Terminal too small" over the size needed and the size found, centred and
-// cut to the display's width (on a display of one row only the sizes), then
-// what to do about it, each hint only where all its lines fit whole: a
-// command cut short would mislead.  Inside tmux, whenever rows are missing, a
-// hint that its status line takes one of them.
-std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux = false);
+// What the notice calls the display: a terminal, or a console window (where
+// the user resizes a window, not a terminal).
+enum class DisplayName { Terminal, Window };
+
+// "Terminal too small" (or "Window too small") over the size needed and the
+// size found, centred and cut to the display's width (on a display of one
+// row only the sizes), then what to do about it, each hint only where all
+// its lines fit whole: a command cut short would mislead.  Inside tmux,
+// whenever rows are missing, a hint that its status line takes one of them.
+std::vector<NoticeLine> sizeNotice(TerminalSize size, bool insideTmux = false,
+                                   DisplayName name = DisplayName::Terminal);
 
 }  // namespace cascadix

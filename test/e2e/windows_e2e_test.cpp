@@ -271,9 +271,19 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-h"}, PlainInput::Null, 0, help, ""},
-        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
+        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "
+", ""},
         {{"-x"}, PlainInput::Null, UsageStatus, "", badArgument},
-        {{}, PlainInput::Null, UsageStatus, "", "cascadix: standard input is not a console\n"},
+        {{},
+         PlainInput::Null,
+         UsageStatus,
+         "",
+         "cascadix: standard input is not a console
+"
+         "Run it in Command Prompt, PowerShell or Windows Terminal,
+"
+         "or in Git Bash's mintty through winpty: winpty ./cascadix.exe
+"},
         {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
     };
     for (const auto& c : cases) {

@@ -194,12 +194,51 @@ TEST(ConsoleWindow, DoubleClickedItEnlargesTheWindowAndWaitsForAKeyAtTheEnd) {
     EXPECT_EQ(console.exitCode(), 0u);
 }
 
+// From a prompt in a window of 70x20, which is the user's to resize (the
+// program enlarges only a window of its own): the notice, centred in the
+// window, names the window, not a terminal, and Esc leaves.
+TEST(ConsoleWindow, InASmallWindowTheNoticeNamesTheWindow) {
+    InANewConsole console(L"cmd.exe /k \"" + programPath() + L"\"", L"Small prompt", 70, 20);
+    ASSERT_TRUE(console.attach());
+    const std::wstring notice[] = {
+        std::wstring(27, L' ') + L"Window too small",
+        std::wstring(24, L' ') + L"need 80x25, have 70x20",
+        std::wstring(16, L' ') + L"Enlarge the window to at least 80x25."};
+    std::wstring seen;
+    const auto noticeShown = [&] {
+        const ActiveBuffer screen;
+        const SHORT top = screen.info().srWindow.Top;
+        seen.clear();
+        bool shown = true;
+        for (SHORT i = 0; i < 3; ++i) {
+            const std::wstring row = rowText(screen.handle(), static_cast<SHORT>(top + 9 + i));
+            seen += row + L"\n";
+            shown = shown && row == notice[i];
+        }
+        return shown;
+    };
+    EXPECT_TRUE(waitUntil(noticeShown)) << std::string(seen.begin(), seen.end());
+    ASSERT_TRUE(console.type({key(VK_ESCAPE, 0)}));
+    const auto promptShown = [] {
+        const ActiveBuffer buffer;
+        const SMALL_RECT window = buffer.info().srWindow;
+        for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+            const std::wstring text = rowText(buffer.handle(), row);
+            if (!text.empty() && text.back() == L'>') {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(promptShown)) << "the prompt after the program";
+}
+
 // From a prompt whose window has scrolled down a taller buffer, the normal
 // layout on Windows: the program draws in the window, in a buffer of the
 // window's size, so that a scroll (as with the mouse wheel) has nowhere to
 // go and the next keys draw in place, a beep (for q) leaving no glyph.  At
-// the end the prompt is back in a
-// blank window, with no wait.  (Wine's graphical console gives the buffer
+// the end the prompt is back in a blank window, with no wait, and a long
+// line echoed there wraps.  (Wine's graphical console gives the buffer
 // found the size of each buffer shown, which drops the lines above the
 // window; the test on a terminal's console checks that they are kept.)
 TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll) {
@@ -250,6 +289,34 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
         EXPECT_TRUE(text.empty() || text.back() == L'>') << "row " << row;
     }
     EXPECT_FALSE(console.ended(0)) << "cmd went on after the program";
+
+    // cmd's output wraps at the end of a line again: its buffer has the
+    // output mode a console starts with, and a line longer than the buffer
+    // is wide goes on in the next row instead of overwriting its own.
+    EXPECT_EQ(prompt.mode(),
+              static_cast<DWORD>(ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT));
+    const SHORT width = prompt.info().dwSize.X;
+    const std::wstring head(static_cast<std::size_t>(width), L'a');
+    const std::wstring tail(20, L'b');
+    std::vector<INPUT_RECORD> typed;
+    for (const wchar_t c : L"echo " + head + tail) {
+        typed.push_back(c == L' ' ? key(VK_SPACE, L' ')
+                                  : key(static_cast<WORD>(c - L'a' + 'A'), c));
+    }
+    typed.push_back(key(VK_RETURN, L'\r'));
+    ASSERT_TRUE(console.type(typed));
+    const auto wrapped = [&] {
+        const ActiveBuffer buffer;
+        const SHORT rows = buffer.info().dwSize.Y;
+        for (SHORT row = 0; row + 1 < rows; ++row) {
+            if (rowText(buffer.handle(), row) == head &&
+                rowText(buffer.handle(), static_cast<SHORT>(row + 1)) == tail) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(wrapped)) << "the long line did not wrap";
 }
 
 }  // namespace

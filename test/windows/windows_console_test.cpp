@@ -195,6 +195,48 @@ TEST_F(OnConsole, CtrlCIsAKey) {
     EXPECT_EQ(session.screen().beepCount(), 1);
 }
 
+// Each control event as Windows delivers it, which wine does not for
+// Ctrl+Break (it sends a key, and cannot generate the event): the console
+// calls the program's handler on a thread of its own while the program
+// runs.  Ctrl+C is relayed as a key (at the title it goes on, and q is then
+// refused with a beep); Ctrl+Break is answered and nothing more, the
+// program going on as before; closing the window, log-off and shutdown
+// hand the console back at once and leave the end to the default handler.
+TEST_F(OnConsole, TheControlHandlerAnswersEachEventAsWindowsSendsIt) {
+    struct Case {
+        const char* name;
+        DWORD event;
+        BOOL answer;      // TRUE: handled here; FALSE: the default handler ends the process
+        bool handedBack;  // the console as found when the handler returns
+        int beeps;        // of q, Esc, Esc typed after it, when the program goes on
+    };
+    const Case cases[] = {
+        {"Ctrl+C", CTRL_C_EVENT, TRUE, false, 1},
+        {"Ctrl+Break", CTRL_BREAK_EVENT, TRUE, false, 0},
+        {"close", CTRL_CLOSE_EVENT, FALSE, true, 0},
+        {"logoff", CTRL_LOGOFF_EVENT, FALSE, true, 0},
+        {"shutdown", CTRL_SHUTDOWN_EVENT, FALSE, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsConsole console;
+        BOOL answer = -1;
+        UserThread windows([&] { answer = consoleControlHandler(c.event); });
+        windows.join();
+        EXPECT_EQ(answer, c.answer);
+        if (c.handedBack) {
+            EXPECT_EQ(stateOf(in_, out_), found_);
+            continue;
+        }
+        EXPECT_EQ(stateOf(in_, out_).title, L"CASCADIX") << "the console was handed back";
+        type({key('Q', L'q'), key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)});
+        Session session;
+        EXPECT_EQ(console.run(session), 0);
+        EXPECT_EQ(session.screen().beepCount(), c.beeps);
+    }
+    EXPECT_EQ(stateOf(in_, out_), found_);
+}
+
 // Characters `first` to `last` of a row of a screen model.
 std::string textAt(const TextScreen& screen, int row, int first, int last) {
     std::string text;

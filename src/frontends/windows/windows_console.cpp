@@ -31,6 +31,7 @@ HANDLE gInput = INVALID_HANDLE_VALUE;
 HANDLE gOutput = INVALID_HANDLE_VALUE;  // the screen buffer found active
 HANDLE gScreen = INVALID_HANDLE_VALUE;  // the program's own, while it runs
 DWORD gInputMode = 0;
+DWORD gOutputMode = 0;  // of the buffer found
 UINT gCodePage = 0;
 CONSOLE_CURSOR_INFO gCursor{};
 WORD gAttributes = 0;
@@ -85,8 +86,12 @@ void restoreTitle() noexcept {
 }
 
 // The buffer found is shown again, as it was but for its blanked window.
+// Its output mode is set again after the switch: a console may copy the
+// mode of the buffer shown onto it (wine's does), which would leave cmd
+// with no wrapping at the end of a line.
 void giveBufferBack() noexcept {
     SetConsoleActiveScreenBuffer(gOutput);
+    SetConsoleMode(gOutput, gOutputMode);
     CloseHandle(gScreen);
     gScreen = INVALID_HANDLE_VALUE;
 }
@@ -109,10 +114,12 @@ void giveScreenBack() noexcept {
 
 // --- Handlers ------------------------------------------------------------------
 
+}  // namespace
+
 // Runs on a thread of its own.  Ctrl+C is a key; Ctrl+Break gives nothing;
 // the window closing, log-off and shutdown end the process within seconds,
 // so the console is handed back at once and the default handler ends it.
-BOOL WINAPI onControl(DWORD event) {
+BOOL WINAPI consoleControlHandler(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
             gCtrlC.fetch_add(1);
@@ -126,8 +133,10 @@ BOOL WINAPI onControl(DWORD event) {
     }
 }
 
+namespace {
+
 void removeControlHandler() noexcept {
-    SetConsoleCtrlHandler(onControl, FALSE);
+    SetConsoleCtrlHandler(consoleControlHandler, FALSE);
 }
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS* exception) {
@@ -140,14 +149,20 @@ bool isConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// The console shows a window of its own, which the user resizes: not one
+// drawn on a terminal, nor one started hidden.
+bool consoleWindowShown() {
+    const HWND window = GetConsoleWindow();
+    return window != nullptr && IsWindowVisible(window);
+}
+
 // Alone on a console whose window is shown: Windows made the console for
 // this program, as it does when Explorer starts it, and closes the window
 // when it ends.  A console that shows no window (one drawn on a terminal, or
 // one started hidden) has no window to close and no one to read a message.
 bool aloneOnShownConsole() {
     DWORD processes[2] = {};
-    const HWND window = GetConsoleWindow();
-    return GetConsoleProcessList(processes, 2) == 1 && window != nullptr && IsWindowVisible(window);
+    return GetConsoleProcessList(processes, 2) == 1 && consoleWindowShown();
 }
 
 // Makes `screen` exactly the size of `window`, the window at its top left:
@@ -173,7 +188,10 @@ wchar_t consoleCharacter(std::uint8_t code) {
 
 std::optional<std::string_view> WindowsConsole::unusableReason() {
     if (!isConsole(GetStdHandle(STD_INPUT_HANDLE))) {
-        return "standard input is not a console";
+        // As from Git Bash's mintty, whose pipes are no console.
+        return "standard input is not a console\n"
+               "Run it in Command Prompt, PowerShell or Windows Terminal,\n"
+               "or in Git Bash's mintty through winpty: winpty ./cascadix.exe";
     }
     if (!isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
         return "standard output is not a console";
@@ -195,12 +213,15 @@ WindowsConsole::WindowsConsole()
     // Cells cost the console the same blank or not: a new picture is written
     // whole, which the console needs no erase before.
     display_.setPaintsNewPicturesWhole(true);
+    if (consoleWindowShown()) {
+        display_.setDisplayName(DisplayName::Window);
+    }
     try {
         if (gWake == nullptr && (gWake = CreateEventW(nullptr, FALSE, FALSE, nullptr)) == nullptr) {
             throw lastError("CreateEvent");
         }
         gCtrlC.store(0);
-        if (!SetConsoleCtrlHandler(onControl, TRUE)) {
+        if (!SetConsoleCtrlHandler(consoleControlHandler, TRUE)) {
             throw lastError("SetConsoleCtrlHandler");
         }
         gHandBack.push(removeControlHandler);
@@ -223,6 +244,9 @@ WindowsConsole::WindowsConsole()
         }
 
         const CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo(output_);
+        if (!GetConsoleMode(output_, &gOutputMode)) {
+            throw lastError("GetConsoleMode");
+        }
         gAttributes = info.wAttributes;
         if (!GetConsoleCursorInfo(output_, &gCursor)) {
             throw lastError("GetConsoleCursorInfo");

@@ -38,10 +38,18 @@ inline constexpr DWORD UnderlineCursorSize = 25;
 // before it is read.
 void waitBeforeClosing();
 
+// The control handler the console calls, on a thread of its own, for each
+// control event while the program runs: Ctrl+C is relayed as a key, and
+// TRUE; Ctrl+Break is nothing, and TRUE; closing the window, log-off and
+// shutdown hand the console back at once, and FALSE, so that the default
+// handler ends the process.
+BOOL WINAPI consoleControlHandler(DWORD event);
+
 class WindowsConsole {
   public:
-    // Why the program cannot run here, as one line for stderr, or nothing
-    // when standard input and output are both the console.
+    // Why the program cannot run here, as lines for stderr (the first says
+    // why, any after it what to do), or nothing when standard input and
+    // output are both the console.
     static std::optional<std::string_view> unusableReason();
 
     // Takes the console over, each step pushing its undo onto the hand-back:

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace cascadix {
 namespace {
 
@@ -17,6 +20,43 @@ TEST(SizeNotice, TheScreenFitsFromEightyByTwentyFiveOrWhenTheSizeIsUnknown) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.size.fitsScreen(), c.fits) << c.size.columns << 'x' << c.size.rows;
+    }
+}
+
+// The notice's lines, literally, as a terminal and a console window say
+// them: centred, the first line naming the display, the hint below.
+TEST(SizeNotice, NamesTheTerminalOrTheWindow) {
+    const struct {
+        TerminalSize size;
+        DisplayName name;
+        std::vector<NoticeLine> lines;
+    } cases[] = {
+        {{70, 20},
+         DisplayName::Terminal,
+         {{10, 27, "Terminal too small"},
+          {11, 25, "need 80x25, have 70x20"},
+          {12, 17, "Enlarge the window to at least 80x25."}}},
+        {{70, 20},
+         DisplayName::Window,
+         {{10, 28, "Window too small"},
+          {11, 25, "need 80x25, have 70x20"},
+          {12, 17, "Enlarge the window to at least 80x25."}}},
+        {{80, 24},
+         DisplayName::Window,
+         {{12, 33, "Window too small"},
+          {13, 30, "need 80x25, have 80x24"},
+          {14, 26, "Enlarge the window by one row."}}},
+        {{12, 3}, DisplayName::Window, {{1, 1, "Window too s"}, {2, 1, "need 80x25, "}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows));
+        const std::vector<NoticeLine> notice = sizeNotice(c.size, false, c.name);
+        ASSERT_EQ(notice.size(), c.lines.size());
+        for (std::size_t i = 0; i < notice.size(); ++i) {
+            EXPECT_EQ(notice[i].row, c.lines[i].row) << i;
+            EXPECT_EQ(notice[i].column, c.lines[i].column) << i;
+            EXPECT_EQ(notice[i].text, c.lines[i].text) << i;
+        }
     }
 }
 
