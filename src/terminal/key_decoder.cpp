@@ -25,6 +25,12 @@ constexpr std::size_t MaxDeviceString = 128;
 constexpr char StringTerminatorFinal = '\\';
 // The final byte of the answer to a primary device attributes request.
 constexpr char DeviceAttributesFinal = 'c';
+// The final byte of window reports, and the first number of the two that
+// give the text area's size: in pixels (height ; width) and in cells
+// (rows ; columns).
+constexpr char WindowReportFinal = 't';
+constexpr int TextAreaPixelsReport = 4;
+constexpr int TextAreaCellsReport = 8;
 
 // One form a terminal sends for a named key.
 template <typename Form>
@@ -329,6 +335,12 @@ Decoded decodeEscape(std::string_view s, bool timedOut) {
             attributes.deviceString = s.substr(0, scan.final + 1);
             return attributes;
         }
+        if (second == '[' && final == WindowReportFinal && intermediates.empty() &&
+            textAreaReport(s.substr(0, scan.final + 1))) {
+            Decoded size{scan.final + 1, {}};
+            size.deviceString = s.substr(0, scan.final + 1);
+            return size;
+        }
         if (second == '[') {
             return {scan.final + 1, csiKey(parameters, intermediates, final)};
         }
@@ -409,6 +421,26 @@ std::vector<std::string> KeyDecoder::takeDeviceStrings() {
 
 bool deviceAttributesReport(std::string_view answer) {
     return answer.starts_with("\x1b[?") && answer.ends_with(DeviceAttributesFinal);
+}
+
+std::optional<TextAreaReport> textAreaReport(std::string_view answer) {
+    constexpr std::string_view Introducer = "\x1b[";
+    if (!answer.starts_with(Introducer) || !answer.ends_with(WindowReportFinal)) {
+        return std::nullopt;
+    }
+    const std::string_view numbers =
+        answer.substr(Introducer.size(), answer.size() - Introducer.size() - 1);
+    if (numbers.empty() || !std::all_of(numbers.begin(), numbers.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == ';';
+        })) {
+        return std::nullopt;
+    }
+    const Parameters p = parseParameters(numbers);
+    if (!p.valid || p.count != 3 ||
+        (p.values[0] != TextAreaPixelsReport && p.values[0] != TextAreaCellsReport)) {
+        return std::nullopt;
+    }
+    return TextAreaReport{p.values[0] == TextAreaPixelsReport, p.values[1], p.values[2]};
 }
 
 std::optional<int> cursorStyleReport(std::string_view deviceString) {

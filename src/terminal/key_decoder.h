@@ -27,6 +27,16 @@ std::optional<int> cursorStyleReport(std::string_view deviceString);
 // Whether an answer, as takeDeviceStrings gives it, is the terminal's answer
 // to a primary device attributes request ("CSI ? ... c", kept whole).
 bool deviceAttributesReport(std::string_view answer);
+// The text area's size as a terminal reports it when asked (CSI 14 t and
+// CSI 18 t): "CSI 4 ; height ; width t" in pixels, "CSI 8 ; rows ; columns t"
+// in cells.  Nothing for any other answer.
+struct TextAreaReport {
+    bool inPixels = false;
+    int height = 0;  // pixels or rows
+    int width = 0;   // pixels or columns
+    friend bool operator==(const TextAreaReport&, const TextAreaReport&) = default;
+};
+std::optional<TextAreaReport> textAreaReport(std::string_view answer);
 
 class KeyDecoder {
   public:
@@ -58,8 +68,9 @@ class KeyDecoder {
     // The keys decoded so far, oldest first; the decoder forgets them.
     std::vector<PcKey> takeKeys();
     // The device control strings received so far ("ESC P body ESC \"), as
-    // their bodies, and the answers to primary device attributes requests,
-    // whole (no body holds an ESC), oldest first; the decoder forgets them.
+    // their bodies, and the answers to primary device attributes requests
+    // and the reports of the text area's size, whole (no body holds an
+    // ESC), oldest first; the decoder forgets them.
     // They are answers of the terminal, never keys.  Strings too long to be
     // an answer the program asked for are skipped and not kept.
     std::vector<std::string> takeDeviceStrings();

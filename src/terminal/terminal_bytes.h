@@ -86,6 +86,15 @@ inline constexpr std::string_view RequestCursorStyle = "\x1bP$q q\x1b\\";
 // Asks for the primary device attributes, which every terminal answers, after
 // any answer to what was asked before it.
 inline constexpr std::string_view RequestDeviceAttributes = "\x1b[c";
+// Ask for the text area's size in pixels (the answer: CSI 4 ; height ;
+// width t) and in cells (CSI 8 ; rows ; columns t); with the device
+// attributes after them, where the terminal may answer neither.
+inline constexpr std::string_view RequestTextAreaPixels = "\x1b[14t";
+inline constexpr std::string_view RequestTextAreaCells = "\x1b[18t";
+inline constexpr std::string_view RequestTextArea =
+    Joined<RequestTextAreaPixels, RequestTextAreaCells>::Value;
+inline constexpr std::string_view RequestTextAreaThenAttributes =
+    Joined<RequestTextArea, RequestDeviceAttributes>::Value;
 inline constexpr std::string_view CursorStyle = " q";  // CSI style SP q
 inline constexpr char WindowOperation = 't';           // CSI 8 ; rows ; columns t resizes
 inline constexpr int ResizeInCells = 8;

@@ -5,11 +5,14 @@
 // the end read before the program leaves; answers that never count as keys;
 // no stray text or scrollback copies where terminals have those habits; the
 // frames as the terminfo entry of TERM allows; and a window one row short
-// asked to grow and given its size back.  The test
+// asked to grow and given its size back, or asked back to it at once where
+// its rows grew but its pixels did not.  The test
 // plays the terminal's part in answering.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -456,20 +459,157 @@ TEST(TerminalSize, AWindowOneRowShortIsAskedToGrowAndGetsItsSizeBack) {
     }
 }
 
+// A terminal the test plays, as far as its window goes: it answers the
+// device attributes and, where it knows them, the text area's size in
+// pixels (CSI 14 t) and in cells (CSI 18 t); a request for a size in cells
+// (CSI 8 ; rows ; columns t) sets the pseudo-terminal's size, and either
+// the window grows with its text area (pixels = rows x a cell's height) or
+// the text area grows inside a window whose pixels stay as they were.
+struct WindowModel {
+    bool answersSizes = true;
+    bool windowGrows = true;
+    bool knowsPixels = true;  // else it reports 0 pixels
+    int rows = 24;
+    int columns = 80;
+    int cellHeight = 19;
+    int cellWidth = 9;
+    int pixelHeight = 24 * 19;
+    std::size_t served = 0;            // the program's bytes answered so far
+    std::vector<std::string> resizes;  // the size requests, in order
+
+    // Answers what the program has written since the last call, in order.
+    void serve(PtySession& session) {
+        static const std::regex Question("\x1b\\[(14t|18t|c|8;([0-9]+);([0-9]+)t)");
+        const std::string& out = session.output();
+        auto begin =
+            std::sregex_iterator(out.begin() + static_cast<long>(served), out.end(), Question);
+        std::size_t end = served;
+        for (auto m = begin; m != std::sregex_iterator(); ++m) {
+            const std::string what = (*m)[1];
+            end = served + static_cast<std::size_t>(m->position() + m->length());
+            if (what == "c") {
+                session.send("\x1b[?62;22c");
+            } else if (what == "14t" && answersSizes) {
+                const int height = knowsPixels ? pixelHeight : 0;
+                const int width = knowsPixels ? columns * cellWidth : 0;
+                session.send("\x1b[4;" + std::to_string(height) + ";" + std::to_string(width) +
+                             "t");
+            } else if (what == "18t" && answersSizes) {
+                session.send("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) +
+                             "t");
+            } else if (what.starts_with("8;")) {
+                resizes.push_back(m->str());
+                rows = std::stoi((*m)[2]);
+                columns = std::stoi((*m)[3]);
+                if (windowGrows) {
+                    pixelHeight = rows * cellHeight;
+                }
+                session.resize(rows, columns);
+            }
+        }
+        served = end;
+    }
+
+    bool serveUntil(PtySession& session, const std::function<bool(const EmulatedTerminal&)>& done,
+                    Timeout timeout = DefaultTimeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            session.pump(Timeout(20));
+            serve(session);
+            if (done(session.screen())) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+bool showsNotice(const EmulatedTerminal& s) {
+    return s.rowText(12).find("Terminal too small") != std::string::npos;
+}
+
+// A window one row short that is asked to grow: where the text area grew
+// inside the same window (its pixels did not grow with its rows), the row
+// it gained is out of sight, so the program asks for the first size back
+// and shows the notice; elsewhere it keeps the grown window, and gives the
+// first size back at the end, as before.
+TEST(TerminalSize, ATextAreaThatGrowsInsideItsWindowIsShrunkBack) {
+    const struct {
+        const char* name;
+        bool answersSizes, windowGrows, knowsPixels;
+        bool keepsGrowth;
+    } cases[] = {
+        {"the window grows with its rows", true, true, true, true},
+        {"the rows grow inside the same window", true, false, true, false},
+        {"no sizes answered", false, false, true, true},
+        {"no pixels known", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowModel window;
+        window.answersSizes = c.answersSizes;
+        window.windowGrows = c.windowGrows;
+        window.knowsPixels = c.knowsPixels;
+        SpawnOptions options;
+        options.rows = 24;
+        options.answers = false;
+        PtySession session(CASCADIX_PROGRAM, {}, options);
+        if (c.keepsGrowth) {
+            ASSERT_TRUE(window.serveUntil(session, [](const EmulatedTerminal& s) {
+                return s.rows() == 25 && s.rowText(25) == TitlePrompt;
+            }));
+            // Given time to ask again, it keeps the window as grown.
+            window.serveUntil(
+                session, [](const EmulatedTerminal&) { return false; }, Timeout(200));
+            EXPECT_EQ(window.resizes, std::vector<std::string>{"\x1b[8;25;80t"});
+            EXPECT_EQ(session.screen().rowText(25), TitlePrompt);
+        } else {
+            ASSERT_TRUE(window.serveUntil(session, [](const EmulatedTerminal& s) {
+                return s.rows() == 24 && showsNotice(s);
+            })) << session.screen().rowText(12);
+            EXPECT_EQ(window.resizes, (std::vector<std::string>{"\x1b[8;25;80t", "\x1b[8;24;80t"}));
+            EXPECT_EQ(session.screen().rowText(14),
+                      std::string(25, ' ') + "Enlarge the window by one row.");
+        }
+        const std::size_t before = session.output().size();
+        session.send("\x1b");
+        ASSERT_TRUE(session.waitExit().has_value());
+        const std::string last = session.output().substr(before);
+        EXPECT_EQ(last.find("\x1b[8;24;80t") != std::string::npos, c.keepsGrowth);
+        if (!c.keepsGrowth) {
+            EXPECT_FALSE(asksForASize(last));
+        }
+    }
+}
+
+// The window is given its first size back only while it is as the program
+// left it: a change of either side since then is the user's, and stays.
 TEST(TerminalSize, ASizeTheUserChoseAfterGrowingStays) {
-    SpawnOptions options;
-    options.rows = 24;
-    PtySession session(CASCADIX_PROGRAM, {}, options);
-    ASSERT_TRUE(session.waitForBytes(0, 1));
-    session.pump(Timeout(50));
-    session.resize(25, 80);  // the terminal grows as asked
-    ASSERT_TRUE(showsTitle(session));
-    session.resize(30, 90);  // then the user makes it larger still
-    session.pump(Timeout(50));
-    const std::size_t before = session.output().size();
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitExit().has_value());
-    EXPECT_FALSE(asksForASize(session.output().substr(before)));
+    const struct {
+        const char* name;
+        int rows, columns;  // the user's size, after the growth
+    } cases[] = {
+        {"larger both ways", 30, 90},
+        {"wider only", 25, 100},
+        {"narrower only", 25, 81},
+        {"taller only", 26, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpawnOptions options;
+        options.rows = 24;
+        PtySession session(CASCADIX_PROGRAM, {}, options);
+        ASSERT_TRUE(session.waitForBytes(0, 1));
+        session.pump(Timeout(50));
+        session.resize(25, 80);  // the terminal grows as asked
+        ASSERT_TRUE(showsTitle(session));
+        session.resize(c.rows, c.columns);  // then the user changes it
+        session.pump(Timeout(50));
+        const std::size_t before = session.output().size();
+        session.send("\x1b");
+        ASSERT_TRUE(session.waitExit().has_value());
+        EXPECT_FALSE(asksForASize(session.output().substr(before)));
+    }
 }
 
 }  // namespace

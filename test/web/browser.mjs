@@ -107,6 +107,7 @@ export async function openPage(browser, options = {}) {
   if (!firefox && options.reducedMotion) {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: options.reducedMotion }]);
   }
+  // A fragment (options.hash) is the page's own: no request carries it.
   const url = options.url ?? pageUrl;
   if (!options.url) { await page.setOfflineMode(true); }
   const requests = [];
@@ -114,15 +115,18 @@ export async function openPage(browser, options = {}) {
   // The page names its icon inline, so the browser asks for no
   // /favicon.ico either: that request too is listed.
   page.on('request', (request) => {
-    // The page's own data: URLs (its icon) go over no network.
-    if (request.url() === url || request.url().startsWith('data:')) { return request.continue(); }
+    // The page's own data: URLs (its icon) go over no network; a link's
+    // fragment is no part of the file asked for.
+    if (request.url().replace(/#.*$/, '') === url || request.url().startsWith('data:')) {
+      return request.continue();
+    }
     requests.push(request.url());
     return request.abort();
   });
   if (options.initScript) { await page.evaluateOnNewDocument(options.initScript); }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
+  await page.goto(url + (options.hash ?? ''));
   if (options.waitForTitle ?? true) { await page.waitForFunction(() => window.cascadixPage?.ready); }
   return { context, page, requests, errors };
 }

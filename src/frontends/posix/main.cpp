@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
         // tmux tells the programs in its panes where its server is.  Konsole
         // names its version (older ones only their D-Bus session): it takes
         // a request to grow for its text area but keeps its window as it
-        // is, so the grown screen's first row would be out of sight.
+        // is, so the grown screen's first row would be out of sight.  Where
+        // its variables do not come along (ssh, sudo), the terminal's own
+        // answers tell the same after the request (Terminal::judgeGrowth).
         const bool insideTmux = environmentHas("TMUX");
         const bool konsole =
             environmentHas("KONSOLE_VERSION") || environmentHas("KONSOLE_DBUS_SESSION");

@@ -309,8 +309,18 @@ void Terminal::askCursorStyle() {
 // then on the display may show its own cursor shape.
 void Terminal::takeAnswers(const std::vector<std::string>& answers) {
     for (const std::string& answer : answers) {
-        if (deviceAttributesReport(answer)) {
+        if (const auto area = textAreaReport(answer)) {
+            takeTextArea(*area);
+        } else if (deviceAttributesReport(answer)) {
             attributesDue_ = std::max(attributesDue_ - 1, 0);
+            // The first attributes answer is the one after the sizes asked
+            // for before the request to grow.
+            if (growthCheck_ == GrowthCheck::Before) {
+                growthCheck_ = areaBefore_.complete() && *areaBefore_.pixelHeight > 0
+                                   ? GrowthCheck::AwaitingGrowth
+                                   : GrowthCheck::None;
+                askTextAreaAfterGrowth();
+            }
         } else if (const auto style = cursorStyleReport(answer); style && attributesDue_ > 0) {
             publish(gStyledHandBack, gStyledHandBackLength, handBackWithCursorStyle(*style));
             renderer_.setMayShapeCursor(true);
@@ -322,9 +332,11 @@ void Terminal::takeAnswers(const std::vector<std::string>& answers) {
 // the shell as typed text.  Those still due are read and dropped first, for
 // AnswerWait at most; keys typed meanwhile go with them.
 void Terminal::awaitDueAnswers() {
+    // A check of the window's growth that is still open asks nothing more.
+    growthCheck_ = GrowthCheck::None;
     KeyDecoder decoder;
     const auto deadline = std::chrono::steady_clock::now() + AnswerWait;
-    while (attributesDue_ > 0) {
+    while (attributesDue_ > 0 || textAreaDue_ > 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -349,6 +361,7 @@ void Terminal::awaitDueAnswers() {
         takeAnswers(decoder.takeDeviceStrings());
     }
     attributesDue_ = 0;
+    textAreaDue_ = 0;
 }
 
 // Many terminals open at 80x24; those that honour the request grow at once
@@ -357,8 +370,48 @@ void Terminal::askToGrow() {
     if (size_.rows != TextScreen::Rows - 1 || size_.columns < TextScreen::Columns) {
         return;
     }
+    grownFrom_ = size_;
     grownTo_ = TerminalSize{size_.columns, TextScreen::Rows};
-    writeRaw(resizeRequest(*grownTo_));
+    std::string bytes(sequence::RequestTextAreaThenAttributes);
+    bytes += resizeRequest(*grownTo_);
+    writeRaw(bytes);
+    ++attributesDue_;
+    growthCheck_ = GrowthCheck::Before;
+}
+
+void Terminal::takeTextArea(const TextAreaReport& area) {
+    textAreaDue_ = std::max(textAreaDue_ - 1, 0);
+    if (growthCheck_ != GrowthCheck::Before && growthCheck_ != GrowthCheck::After) {
+        return;
+    }
+    TextArea& round = growthCheck_ == GrowthCheck::Before ? areaBefore_ : areaAfter_;
+    (area.inPixels ? round.pixelHeight : round.rows) = area.height;
+    if (growthCheck_ == GrowthCheck::After && areaAfter_.complete()) {
+        judgeGrowth();
+    }
+}
+
+// Asked only once the rows have grown: a window that grows with them has
+// its new size in pixels by then.
+void Terminal::askTextAreaAfterGrowth() {
+    if (growthCheck_ != GrowthCheck::AwaitingGrowth || !grew_) {
+        return;
+    }
+    growthCheck_ = GrowthCheck::After;
+    textAreaDue_ += 2;
+    writeRaw(sequence::RequestTextArea);
+}
+
+// More rows in no more pixels: the new row is out of sight.  The window is
+// asked back to its first size, where the notice says what to do, and the
+// way out then leaves its size alone.
+void Terminal::judgeGrowth() {
+    growthCheck_ = GrowthCheck::None;
+    if (*areaAfter_.rows > *areaBefore_.rows &&
+        *areaAfter_.pixelHeight <= *areaBefore_.pixelHeight) {
+        gSizeBackLength = 0;
+        writeRaw(resizeRequest(grownFrom_));
+    }
 }
 
 // Once the window has the size asked for, the way out asks for the old one.
@@ -370,6 +423,8 @@ void Terminal::noteGrowth() {
     gGrownColumns = grownTo_->columns;
     publish(gSizeBack, gSizeBackLength, resizeRequest({grownTo_->columns, TextScreen::Rows - 1}));
     grownTo_.reset();
+    grew_ = true;
+    askTextAreaAfterGrowth();
 }
 
 void Terminal::readSize() {

@@ -16,6 +16,7 @@
 
 #include "frontends/common/run_session.h"
 #include "screen/text_screen.h"
+#include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_bytes.h"
 
@@ -120,6 +121,14 @@ class Terminal {
     // A window one row short of 25 is asked once to grow by that row.
     void askToGrow();
     void noteGrowth();
+    // Some terminals take the request for their text area alone: the rows
+    // grow inside a window of the same size, and the top row goes out of
+    // sight.  The text area's height in pixels, asked for before the request
+    // and again once the rows have grown, tells: where it did not grow, the
+    // window is asked back to its first size and the notice shows.
+    void takeTextArea(const TextAreaReport& area);
+    void askTextAreaAfterGrowth();
+    void judgeGrowth();
     void writeAll(std::string_view bytes);
 
     TerminalSize size_{};
@@ -137,6 +146,23 @@ class Terminal {
     bool continued_ = false;
     bool resized_ = false;
     std::optional<TerminalSize> grownTo_;  // the size asked for at the start
+    TerminalSize grownFrom_{};             // the size before it
+    // The text area as the terminal reported it, in pixels and in rows.
+    struct TextArea {
+        std::optional<int> pixelHeight;
+        std::optional<int> rows;
+        bool complete() const { return pixelHeight && rows; }
+    };
+    // Where the check of a growth is: the sizes before the request asked
+    // for (their answers end with the device attributes'), the growth
+    // awaited, the sizes after it asked for.
+    enum class GrowthCheck { None, Before, AwaitingGrowth, After };
+    GrowthCheck growthCheck_ = GrowthCheck::None;
+    TextArea areaBefore_;
+    TextArea areaAfter_;
+    bool grew_ = false;
+    // Text area reports asked for and not yet received.
+    int textAreaDue_ = 0;
     // How deep the hand-back was before the modes and the screen were taken:
     // a suspend unwinds to here.
     std::size_t beforeModes_ = 0;

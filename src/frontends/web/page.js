@@ -4,6 +4,8 @@
 // with the line and block glyphs drawn as the core's rectangles so that they
 // join across cells at every size;
 // saves the screen as the core's SVG picture or copies it as the core's text.
+// For a class: predict mode's switch and digit buttons, and an address that
+// names the step shown, read on opening and kept current.
 // The screen's size, the layout of the cells and runs in the module's memory
 // and the names of its states come from the module's own description.
 'use strict';
@@ -76,6 +78,13 @@
   const copyButton = document.getElementById('copy-text');
   const copyConfirmation = copyButton.querySelector('.confirmation');
   const keyButtons = document.getElementById('keys').querySelectorAll('[data-key]:not([hidden])');
+  const classActions = document.getElementById('class-actions');
+  const predictButton = document.getElementById('predict-mode');
+  const digitPad = document.getElementById('digits');
+  const linkButton = document.getElementById('copy-link');
+  const moreButton = document.getElementById('more');
+  const moreActions = document.getElementById('more-actions');
+  const linkConfirmation = linkButton.querySelector('.confirmation');
   const context = canvas.getContext('2d', { alpha: false });
 
   // What the canvas shows, cell by cell, as the program's frames left it.
@@ -277,9 +286,11 @@
     showState(runCount > 0 && keysSinceFrame);
     keysSinceFrame = false;
     page.frames += 1;
-    if (!page.ready && state === 'title') {
+    // Ready once the first screen is painted: the title, or the step a link
+    // opened the page at.
+    if (!page.ready) {
       page.ready = true;
-      performance.mark('cascadix-title');
+      if (state === 'title') { performance.mark('cascadix-title'); }
     }
   }
 
@@ -296,6 +307,7 @@
     state = State[program._cascadixState()];
     const ended = state === 'ended';
     if (ended === restartButton.hidden) { showEnded(ended); }
+    showClassActions();
     backupButton.setAttribute('aria-label', BackupLabels[state === 'title' ? 'title' : 'other']);
     showNotice();
     if (changed || !announced) {
@@ -532,6 +544,175 @@
     });
   }
 
+  // --- For a class: predict mode and links to a step -------------------------
+
+  // The page's address names the screen it shows: "#step=N" while the
+  // counter screen shows step N, "predict" while predict mode is on, joined
+  // by "&" ("#step=29&predict"); it is read in either order.  A step that is
+  // not digits is left out here, and one past the last step the program
+  // refuses: either way the page opens at the title.  An address with
+  // either part opens the page for a class: it shows the Predict switch and
+  // Copy link, and keeps its address current.  Without one the page, its
+  // buttons and its address stay as they were.
+  let forClass = false;
+  let linkTimer = 0;
+
+  function readAddress(hash) {
+    const wanted = { step: -1, predict: false, given: false };
+    for (const part of hash.replace(/^#/, '').split('&')) {
+      if (part === 'predict') {
+        wanted.predict = true;
+        wanted.given = true;
+      } else if (part.startsWith('step=')) {
+        wanted.given = true;
+        const digits = /^step=(\d+)$/.exec(part);
+        // The glue takes a 32-bit number: a longer one is past the last step anyway.
+        if (digits) { wanted.step = Math.min(Number(digits[1]), 2 ** 31 - 1); }
+      }
+    }
+    return wanted;
+  }
+
+  // A fresh run of the program as the address asks for it.
+  function startProgram() {
+    const wanted = readAddress(location.hash);
+    forClass ||= wanted.given;
+    if (wanted.given) {
+      program._cascadixStartAt(wanted.step, wanted.predict ? 1 : 0);
+    } else {
+      program._cascadixStart();
+    }
+    state = State[program._cascadixState()];
+    showClassActions();
+  }
+
+  // The address's fragment for the screen shown now, '' for none.
+  function addressNow() {
+    const parts = [];
+    const step = program._cascadixStep();
+    if (step >= 0) { parts.push(`step=${step}`); }
+    if (program._cascadixPredicting()) { parts.push('predict'); }
+    return parts.length > 0 ? `#${parts.join('&')}` : '';
+  }
+
+  function linkNow() {
+    return location.href.replace(/#.*$/, '') + addressNow();
+  }
+
+  // The address made current in place: Back still leaves the page.
+  function followAddress() {
+    if (!forClass || !program) { return; }
+    const wanted = addressNow();
+    if (location.hash === wanted) { return; }
+    history.replaceState(history.state, '', wanted || location.pathname + location.search);
+  }
+
+  function showClassActions() {
+    const ended = state === 'ended';
+    const predicting = Boolean(program?._cascadixPredicting());
+    classActions.hidden = ended || !forClass;
+    moreActions.hidden = classActions.hidden || moreButton.getAttribute('aria-expanded') !== 'true';
+    predictButton.setAttribute('aria-pressed', String(predicting));
+    digitPad.hidden = ended || !predicting || !touchScreen.matches;
+    // Each button hidden with its group, so that none is taken for a shown one.
+    for (const group of [classActions, moreActions, digitPad]) {
+      for (const button of group.querySelectorAll('button')) { button.hidden = group.hidden; }
+    }
+  }
+
+  // Predict mode on or off: on the counter screen its line comes or goes, and
+  // is said as a step is.
+  function togglePredict() {
+    program._cascadixSetPredict(program._cascadixPredicting() ? 0 : 1);
+    showClassActions();
+    keysSinceFrame = true;
+    lastKeyAt = performance.now();
+    requestFrame();
+    followAddress();
+  }
+
+  // The address of the screen shown onto the clipboard, the ways the text is
+  // copied, with its own confirmation.
+  function copyLink() {
+    const link = linkNow();
+    const step = program._cascadixStep();
+    const copied = navigator.clipboard?.writeText
+      ? navigator.clipboard.writeText(link).then(() => true, () => copyThroughSelection(link))
+      : Promise.resolve(copyThroughSelection(link));
+    copied.then((done) => {
+      linkConfirmation.textContent = done ? 'Copied' : 'Not copied';
+      linkButton.classList.add('confirmed');
+      clearTimeout(linkTimer);
+      linkTimer = setTimeout(() => linkButton.classList.remove('confirmed'), 2000);
+      const what = step >= 0 ? `step ${step}` : 'the title screen';
+      status.textContent = done ? `The link to ${what} is copied.` : 'The link could not be copied.';
+    });
+  }
+
+  // More shows or hides its row of buttons.
+  function toggleMore() {
+    moreButton.setAttribute('aria-expanded', String(moreButton.getAttribute('aria-expanded') !== 'true'));
+    showClassActions();
+  }
+
+  // The string an export left in the module's memory, downloaded as a file.
+  function download(pointer, type, name) {
+    const url = URL.createObjectURL(new Blob([exportedBytes(pointer)], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The step table and the timing diagram are the same at every step; the
+  // picture to print is the screen as it is now.
+  function saveTable() {
+    download(program._cascadixTableCsv(), 'text/csv', 'cascadix-table.csv');
+  }
+  function saveTiming() {
+    download(program._cascadixTimingVcd(), 'text/plain', 'cascadix-timing.vcd');
+  }
+  function saveLight() {
+    const step = program._cascadixStep();
+    download(program._cascadixScreenSvgLight(), 'image/svg+xml',
+      step >= 0 ? `cascadix-step-${step}-light.svg` : 'cascadix-title-light.svg');
+  }
+
+  const ClassActions = {
+    'predict-mode': togglePredict, more: toggleMore, 'copy-link': copyLink,
+    'save-table': saveTable, 'save-timing': saveTiming, 'save-light': saveLight,
+  };
+  for (const [id, action] of Object.entries(ClassActions)) {
+    document.getElementById(id).addEventListener('click', (event) => {
+      if (program) { action(); }
+      focusScreenAfter(event);
+    });
+  }
+
+  // A digit tapped is the digit's key pressed.
+  for (const digit of digitPad.querySelectorAll('[data-digit]')) {
+    digit.addEventListener('click', (event) => {
+      wakeAudio();
+      if (!program) { return; }
+      sendKey(codeOf.get(digit.dataset.digit), 0);
+      focusScreenAfter(event);
+    });
+  }
+
+  touchScreen.addEventListener('change', showClassActions);
+  // An address edited by hand opens what it names.
+  window.addEventListener('hashchange', () => {
+    if (!program || location.hash === addressNow()) { return; }
+    startProgram();
+    keysSinceFrame = true;
+    requestFrame();
+    followAddress();
+  });
+
   // --- Keys -----------------------------------------------------------------
 
   function keyCodes(event) {
@@ -548,7 +729,7 @@
 
   function sendKey(code, scanCode) {
     if (state === 'ended') {
-      program._cascadixStart();
+      startProgram();
     } else {
       program._cascadixKey(code, scanCode);
     }
@@ -556,6 +737,7 @@
     keysSinceFrame = true;
     lastKeyAt = performance.now();
     requestFrame();
+    followAddress();
   }
 
   window.addEventListener('keydown', (event) => {
@@ -667,9 +849,10 @@
       const key = program._cascadixNamedKey(i);
       namedKeys.set(readString(name), [key & 255, key >> 8]);
     }
-    program._cascadixStart();
+    startProgram();
     layout();
     requestFrame();
+    followAddress();
   }).catch((error) => {
     failure = `This browser cannot run the program (${error}). It needs WebAssembly.`;
     showNotice();

@@ -326,7 +326,15 @@ TEST(KeyDecoder, AnswersAndReportsAreNeverKeys) {
          {styleAnswer + "\x1b[?1;2c"},
          {},
          {"1$r2 q", "\x1b[?1;2c"}},
-        {"window size reports", {"\x1b[8;25;80t", "\x1b[4;400;640t", "\x1b[1t"}, {}},
+        // The text area's sizes are kept whole; other window reports are dropped.
+        {"window size reports",
+         {"\x1b[8;25;80t", "\x1b[4;400;640t", "\x1b[1t", "\x1b[9;50;160t"},
+         {},
+         {"\x1b[8;25;80t", "\x1b[4;400;640t"}},
+        {"a size report in pieces between keys",
+         {"a\x1b[4;4", "75;724", "tb"},
+         {key('a'), key('b')},
+         {"\x1b[4;475;724t"}},
         {"status report", {"\x1b[0n"}, {}},
         {"mode report", {"\x1b[?1004;2$yx"}, {key('x')}},
         {"setting with an intermediate", {"\x1b[1 qx"}, {key('x')}},
@@ -353,6 +361,28 @@ TEST(KeyDecoder, CursorStyleFromTheAnswer) {
     };
     for (const StyleCase& c : cases) {
         EXPECT_EQ(cursorStyleReport(c.body), c.style) << c.body;
+    }
+}
+
+TEST(KeyDecoder, TextAreaSizeFromTheReport) {
+    struct SizeCase {
+        const char* answer = "";
+        std::optional<TextAreaReport> size;
+    };
+    const SizeCase cases[] = {
+        {"\x1b[4;475;724t", TextAreaReport{true, 475, 724}},
+        {"\x1b[8;25;80t", TextAreaReport{false, 25, 80}},
+        {"\x1b[4;0;0t", TextAreaReport{true, 0, 0}},
+        {"\x1b[8;25t", {}},
+        {"\x1b[8;25;80;1t", {}},
+        {"\x1b[9;25;80t", {}},
+        {"\x1b[?8;25;80t", {}},
+        {"\x1b[8;25;80c", {}},
+        {"\x1b[?64;1;2c", {}},
+        {"1$r2 q", {}},
+    };
+    for (const SizeCase& c : cases) {
+        EXPECT_EQ(textAreaReport(c.answer), c.size) << c.answer + 1;
     }
 }
 
