@@ -271,19 +271,15 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-h"}, PlainInput::Null, 0, help, ""},
-        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "
-", ""},
+        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-x"}, PlainInput::Null, UsageStatus, "", badArgument},
         {{},
          PlainInput::Null,
          UsageStatus,
          "",
-         "cascadix: standard input is not a console
-"
-         "Run it in Command Prompt, PowerShell or Windows Terminal,
-"
-         "or in Git Bash's mintty through winpty: winpty ./cascadix.exe
-"},
+         "cascadix: standard input is not a console\n"
+         "Run it in Command Prompt, PowerShell or Windows Terminal,\n"
+         "or in Git Bash's mintty through winpty: winpty ./cascadix.exe\n"},
         {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
     };
     for (const auto& c : cases) {
@@ -387,6 +383,28 @@ TEST(WindowsProgram, PredictModeAndAStartStepInTheConsole) {
     expectScreen(session, golden("title_screen.txt"), "the title again");
     session.send(key::Esc.sent);
     EXPECT_EQ(wineLeftAsFound(session), "");
+}
+
+// The program in another language under wine: the title and step 10 as the
+// German golden screens have them, the size notice of a console window in
+// German, and --help.
+TEST(WindowsProgram, InGermanWithLang) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--lang", "de"}, wineOptions());
+    expectScreen(session, golden("de/title_screen.txt"), "German title");
+    awaitRawInput(session);
+    session.send("x");
+    session.send(std::string(10 * key::Space.sent.size(), ' '));
+    expectScreen(session, golden("de/main_screen_step10.txt"), "German step 10");
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("de/title_screen.txt"), "German title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(wineLeftAsFound(session), "");
+
+    const PlainRun help = runWithoutTerminal(
+        WINE, {.arguments = {CASCADIX_WINDOWS_EXE, "--lang=de", "--help"}, .input = PlainInput::Null,
+               .environment = WineEnvironment});
+    EXPECT_EQ(help.status.shellStatus(), 0);
+    EXPECT_NE(help.output.find("--lang LANG"), std::string::npos) << help.output;
 }
 
 }  // namespace
