@@ -400,9 +400,10 @@ TEST(WindowsProgram, InGermanWithLang) {
     session.send(key::Esc.sent);
     EXPECT_EQ(wineLeftAsFound(session), "");
 
-    const PlainRun help = runWithoutTerminal(
-        WINE, {.arguments = {CASCADIX_WINDOWS_EXE, "--lang=de", "--help"}, .input = PlainInput::Null,
-               .environment = WineEnvironment});
+    const PlainRun help =
+        runWithoutTerminal(WINE, {.arguments = {CASCADIX_WINDOWS_EXE, "--lang=de", "--help"},
+                                  .input = PlainInput::Null,
+                                  .environment = WineEnvironment});
     EXPECT_EQ(help.status.shellStatus(), 0);
     EXPECT_NE(help.output.find("--lang LANG"), std::string::npos) << help.output;
 }
