@@ -474,6 +474,15 @@ struct Translation {
 // A language's texts in TextId order, English where a translation has none.
 using TextTable = std::array<std::string_view, TextCount>;
 
+// The page has no standard output: its build (CASCADIX_PAGE_TEXTS) leaves
+// out the translations of the texts written there (the help's lines), which
+// it would carry for nothing.
+#ifdef CASCADIX_PAGE_TEXTS
+inline constexpr bool TranslatesStandardOutput = false;
+#else
+inline constexpr bool TranslatesStandardOutput = true;
+#endif
+
 template <std::size_t N>
 constexpr TextTable tableOf(const std::array<Translation, N>& translations) {
     TextTable table{};
@@ -482,7 +491,8 @@ constexpr TextTable tableOf(const std::array<Translation, N>& translations) {
     }
     for (const Translation& translation : translations) {
         if (const TextEntry* entry = text_rules::entryNamed(translation.name);
-            entry != nullptr && !translation.text.empty()) {
+            entry != nullptr && !translation.text.empty() &&
+            (TranslatesStandardOutput || entry->rule.fit != TextFit::Lines)) {
             table[static_cast<std::size_t>(entry->id)] = translation.text;
         }
     }
