@@ -57,7 +57,7 @@ TEST_ENV  := TMPDIR=$(TEST_HOME)/tmp TEST_TMPDIR=$(TEST_HOME)/tmp/ TMUX_TMPDIR=$
 
 .PHONY: build run test build-deps test-deps clean windows windows-deps
 .PHONY: install uninstall package
-.PHONY: fuzz bench format lint mutants
+.PHONY: fuzz bench format lint mutants po
 .PHONY: web web-run web-test web-deps web-bench
 
 build:
@@ -184,6 +184,13 @@ bench: build
 lint: build
 	@./tools/install-deps lint
 	JOBS=$(JOBS) ./tools/lint $(BUILD_DIR)
+
+# The translators' template from the table of texts, merged into every PO
+# file: new texts appear untranslated, changed ones fuzzy (the build then
+# shows the English until a translator has looked).
+po: build
+	./$(BUILD_DIR)/texts_pot > po/cascadix.pot
+	for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap "$$po" po/cascadix.pot; done
 
 format:
 	@./tools/install-deps lint

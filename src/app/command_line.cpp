@@ -24,91 +24,30 @@ namespace cascadix {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: cascadix [--help | --version]\n"
+    "usage: cascadix [--lang LANG] [--help | --version]\n"
     "       cascadix [--predict] [--start STEP]\n"
     "       cascadix --screen STEP|title [--format text|svg|html]\n"
     "                [--palette dark|light] [--output FILE]\n"
     "       cascadix --timing [--format wavedrom|text|vcd] [--output FILE]\n"
     "       cascadix --table [--output FILE]";
 
-constexpr std::string_view About =
-    "\n"
-    "\n"
-    "CASCADIX shows how a four-bit binary ripple up counter, built from four JK\n"
-    "flip-flops, counts: one quarter clock period at a time, forward and back.\n"
-    "The screen holds the circuit with the level of every signal, a timing\n"
-    "diagram revealed as you step, the counter value in binary, hexadecimal and\n"
-    "decimal, and the number of clock pulses so far.\n"
-    "\n"
-    "Keys on the title screen:\n"
-    "  Esc                      leave the program\n"
-    "  any other key            go on to the counter\n"
-    "Keys on the counter screen:\n"
-    "  Space or Right arrow     one step forward\n"
-    "  Backspace or Left arrow  one step back\n"
-    "  Esc                      back to the title screen\n"
-    "  any other key            a beep, nothing else\n"
-    "Ctrl+C is an ordinary key here; press Esc twice to leave.\n"
-    "\n"
-    "Display: a UTF-8 terminal of at least 80 columns by 25 rows, local or over\n"
-    "SSH, or the Windows console. A smaller one shows a notice until it is made\n"
-    "large enough.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help      show this text and exit\n"
-    "  -V, --version   show the version and exit\n"
-    "  --predict       on the counter screen, ask before each step what the\n"
-    "                  readout will show; a hexadecimal digit answers and steps\n"
-    "  --start STEP    open the counter screen at STEP (0 to {last step}) instead of\n"
-    "                  the title screen\n"
-    "  --screen STEP   print the counter screen as it shows after STEP steps\n"
-    "                  forward from the start (0 to {last step}), or the title screen for\n"
-    "                  'title', and exit\n"
-    "  --timing        print the whole timing diagram, Clock and FF1 to FF4 over\n"
-    "                  the {steps} steps, and exit\n"
-    "  --table         print every step as a row of a CSV table: the levels of\n"
-    "                  the clock and Q1 to Q4, the readout, the clock count and\n"
-    "                  whether the readout is a momentary value, and exit\n"
-    "  --format FORMAT for --screen: text (the default, 25 lines of UTF-8), svg\n"
-    "                  (a picture) or html (a <pre> for a web page); for --timing:\n"
-    "                  wavedrom (the default, WaveJSON), text, or vcd (a value\n"
-    "                  change dump, one time unit to a step, a quarter of the\n"
-    "                  clock period)\n"
-    "  --palette NAME  for --screen's svg and html: dark (the default, the\n"
-    "                  screen's colours) or light (black on white, for paper)\n"
-    "  --output FILE   write the screen, diagram or table to FILE, whole or not\n"
-    "                  at all, instead of standard output\n"
-    "The options from --screen on print to standard output, or to FILE, and need\n"
-    "no terminal.\n"
-    "\n"
-    "Exit status:\n"
-    "  0    left with Esc at the title screen, the input ended, or the answer\n"
-    "       printed\n";
-
-// What ends the program with which status, on each system.
-constexpr std::string_view PosixExits =
-    "  1    an internal error, or the output could not be written\n"
-    "  2    standard input or output is not a terminal (on Windows, a console),\n"
-    "       or a bad argument\n"
-    "On a terminal also:\n"
-    "  129  the terminal hung up, or SIGHUP\n"
-    "  130, 131, 143  ended by SIGINT, SIGQUIT or SIGTERM (128 + the signal)\n";
-
-constexpr std::string_view WindowsExits =
-    "  1    an internal error, or the output could not be written\n"
-    "  2    standard input or output is not a console, or a bad argument\n"
-    "On a console also:\n"
-    "  129  the console went away: its input or output failed\n"
-    "Ctrl+Break does nothing. Closing the console window, signing out or\n"
-    "shutting down ends the program as Windows ends any console program, with\n"
-    "status 0xC000013A.\n";
-
 // The help with the counter's numbers in their places: "{steps}" and "{last
 // step}".
 std::string helpText(System system) {
+    const bool windows = system == System::Windows;
     std::string text(Usage);
-    text += About;
-    text += system == System::Windows ? WindowsExits : PosixExits;
+    for (const TextId part :
+         {TextId::HelpDescription, TextId::HelpKeys, TextId::HelpDisplay, TextId::HelpOptions}) {
+        text += "\n\n";
+        text += cascadix::text(part);
+        text.pop_back();  // each ends with its line end; a blank line between them
+    }
+    text += "\n\n";
+    text += cascadix::text(TextId::HelpExitStatus);
+    text += cascadix::text(windows ? TextId::HelpExitsWindows : TextId::HelpExitsPosix);
+    const std::string_view where = "{where}";
+    text.replace(text.find(where), where.size(),
+                 cascadix::text(windows ? TextId::HelpLanguageWindows : TextId::HelpLanguagePosix));
     for (const auto& [mark, number] : {std::pair<std::string_view, int>{"{steps}", StepCount},
                                        std::pair<std::string_view, int>{"{last step}", LastStep}}) {
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
@@ -298,6 +237,18 @@ CommandLineAnswer exportAnswer(const Request& request) {
     return answer;
 }
 
+constexpr std::string_view LangOption = "--lang";
+
+// "en, de, es, fr, it or auto": what --lang takes.
+std::string languageList() {
+    std::string list;
+    for (const LanguageName& name : Languages) {
+        list += name.code;
+        list += ", ";
+    }
+    return list.substr(0, list.size() - 2) + " or auto";
+}
+
 bool isHelp(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
@@ -312,7 +263,38 @@ std::string versionText() {
     return std::string("cascadix ") + CASCADIX_VERSION;
 }
 
-CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments, System system) {
+CommandLineAnswer interpretCommandLine(std::span<const std::string_view> given, System system,
+                                       PreferredLanguage preferred) {
+    // --lang first, wherever it stands: the answers to the rest are in it.
+    std::vector<std::string_view> arguments;
+    std::optional<std::string_view> lang;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string_view argument = given[i];
+        if (argument != LangOption && !argument.starts_with(std::string(LangOption) + "=")) {
+            arguments.push_back(argument);
+            continue;
+        }
+        if (lang) {
+            return usageError("option '--lang' given twice");
+        }
+        if (argument.size() > LangOption.size()) {
+            lang = argument.substr(LangOption.size() + 1);
+        } else if (i + 1 < given.size()) {
+            lang = given[++i];
+        } else {
+            return usageError("option '--lang' needs a value");
+        }
+    }
+    if (lang) {
+        const auto language =
+            *lang == "auto"
+                ? std::optional<Language>(preferred != nullptr ? preferred() : Language::English)
+                : languageNamed(*lang);
+        if (!language) {
+            return usageError("option '--lang' takes " + languageList() + ", not " + quoted(*lang));
+        }
+        setLanguage(*language);
+    }
     CommandLineAnswer answer;
     if (arguments.empty()) {
         answer.runProgram = true;
@@ -369,13 +351,14 @@ CommandLineAnswer interpretCommandLine(std::span<const std::string_view> argumen
     return exportAnswer(request);
 }
 
-CommandLineAnswer interpretCommandLine(int argc, const char* const* argv, System system) {
+CommandLineAnswer interpretCommandLine(int argc, const char* const* argv, System system,
+                                       PreferredLanguage preferred) {
     std::vector<std::string_view> arguments;
     arguments.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return interpretCommandLine(arguments, system);
+    return interpretCommandLine(arguments, system, preferred);
 }
 
 }  // namespace cascadix

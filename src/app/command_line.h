@@ -1,7 +1,7 @@
 // The command line: without arguments, or with --predict and --start, the
 // program runs on the terminal; --help, --version and the exports (--screen,
 // --timing, --table) give their answer and end the process before the
-// terminal is touched.
+// terminal is touched.  --lang chooses the language of all of them.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/run_options.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 
@@ -33,11 +34,19 @@ inline constexpr int UsageStatus = 2;
 // "cascadix <version>", without a line end.
 std::string versionText();
 
-// Reads the arguments after the program name.
+// The language the user prefers, as the system says it, for --lang auto.
+using PreferredLanguage = Language (*)();
+
+// Reads the arguments after the program name.  --lang, which goes with any
+// of the others, sets the language of the screens and texts before any
+// answer is written (see setLanguage); without it the language is left as
+// it is and nothing of the system's preference is read.
 CommandLineAnswer interpretCommandLine(std::span<const std::string_view> arguments,
-                                       System system = System::Posix);
+                                       System system = System::Posix,
+                                       PreferredLanguage preferred = nullptr);
 // The same, from main()'s own argc and argv.
 CommandLineAnswer interpretCommandLine(int argc, const char* const* argv,
-                                       System system = System::Posix);
+                                       System system = System::Posix,
+                                       PreferredLanguage preferred = nullptr);
 
 }  // namespace cascadix

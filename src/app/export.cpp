@@ -16,6 +16,7 @@
 #include "display/screen_export.h"
 #include "drawing/main_screen.h"
 #include "drawing/timing_diagram.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -124,10 +125,9 @@ std::string valueChangeDump() {
 
 // --- The step table ----------------------------------------------------------------
 
-constexpr std::array<std::string_view, 11> TableColumns{
-    "step",   "clock",       "Q1",      "Q2",          "Q3",       "Q4",
-    "binary", "hexadecimal", "decimal", "clock count", "momentary"};
-using TableRow = std::array<std::string, TableColumns.size()>;
+// The header's eleven columns, in the language shown (texts/texts.h).
+constexpr std::size_t TableColumns = 11;
+using TableRow = std::array<std::string, TableColumns>;
 
 // A field as RFC 4180 writes it: in double quotes, with each double quote
 // doubled, only when it holds a comma, a double quote or a line break.
@@ -166,17 +166,31 @@ TableRow tableRow(int step, int clockCount) {
     std::size_t column = 0;
     row[column++] = std::to_string(step);
     for (const Signal signal : Signals) {
-        row[column++] = levelWord(levelAt(signal, step));
+        row[column++] = levelText(levelAt(signal, step));
     }
     row[column++] = texts.binary;
     row[column++] = texts.hexadecimal;
     row[column++] = decimal;
     row[column++] = std::to_string(clockCount);
-    row[column++] = isMomentaryValue(value, clockCount) ? "yes" : "no";
+    row[column++] = text(isMomentaryValue(value, clockCount) ? TextId::TableYes : TextId::TableNo);
     return row;
 }
 
 }  // namespace
+
+std::string_view levelText(Level level) {
+    switch (level) {
+        case Level::High:
+            return text(TextId::LevelHigh);
+        case Level::Low:
+            return text(TextId::LevelLow);
+        case Level::Rising:
+            return text(TextId::LevelRising);
+        case Level::Falling:
+            return text(TextId::LevelFalling);
+    }
+    return {};
+}
 
 std::optional<ScreenFormat> screenFormatNamed(std::string_view name) {
     if (name == "text") {
@@ -258,7 +272,8 @@ std::string timingDiagram(TimingFormat format) {
 
 std::string stepTableCsv() {
     std::string csv;
-    appendCsvRow(csv, TableColumns);
+    csv += text(TextId::TableHeader);
+    csv += "\r\n";
     Session session;
     session.receiveKey(keys::Space);  // leaves the title screen: step 0
     for (int step = 0; step < StepCount; ++step) {

@@ -10,10 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "counter/counter.h"
 #include "display/screen_export.h"
 #include "screen/text_screen.h"
 
 namespace cascadix {
+
+// A level as the table and the page's spoken sentence name it, in the
+// language shown: "high", "low", "rising" or "falling" in English.
+std::string_view levelText(Level level);
 
 enum class ScreenFormat { Text, Svg, Html };
 enum class TimingFormat { WaveDrom, Text, Vcd };

@@ -12,6 +12,7 @@
 #include "drawing/main_screen.h"
 #include "drawing/timing_diagram.h"
 #include "drawing/title_screen.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -148,7 +149,7 @@ void ProgramLoop::buildMainScreen() {
         drawLevelLabels(screen_, site);
     }
     screen_.setPosition(main_screen::ClockLabel.row, main_screen::ClockLabel.column, false);
-    screen_.writeText("Clock  :");
+    screen_.writeText(text(TextId::ClockLabel));
     clockCount_ = 0;
     tickCount_ = TicksBeforeStep0;
 }

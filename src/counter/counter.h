@@ -92,22 +92,6 @@ constexpr bool endsHigh(Level level) {
     return level == Level::High || level == Level::Rising;
 }
 
-// A level as a word: "high", "low", "rising" or "falling", as the page's
-// spoken sentence and the step table name it.
-constexpr std::string_view levelWord(Level level) {
-    switch (level) {
-        case Level::High:
-            return "high";
-        case Level::Low:
-            return "low";
-        case Level::Rising:
-            return "rising";
-        case Level::Falling:
-            return "falling";
-    }
-    return "";
-}
-
 // The value the four flip-flops show in a step, 0 to 15: a flip-flop counts
 // as 1 only while it is steadily high, so while a change ripples down the
 // chain the value passes through momentary ones (0 at step 5, where FF1 falls

@@ -9,6 +9,7 @@
 #include "drawing/fixed_text.h"
 #include "drawing/main_screen.h"
 #include "screen/cp437.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -89,14 +90,12 @@ static_assert([] {
            blankCells(PredictionLine.row, PredictionLine.column, TextScreen::Columns);
 }());
 
-// clang-format off
-constexpr std::string_view HelpLine =
-    " ESCape,  Space Bar or -> to Proceed,  BS or <- Backup   Brackenhallowmirefield ";  // row 25
-// clang-format on
-
-static_assert(fixed_text::hasShape(HelpLine, 80, 1, 1));
-static_assert(HelpLine.substr(57, 22) == "Brackenhallowmirefield");  // columns 58 to 79
-static_assert(HelpLine.substr(48, 9) == "Backup   ");                // columns 49 to 57
+// Row 25: the help line of the language shown, 80 cells (texts/texts.h).
+constexpr std::string_view EnglishHelpLine =
+    EnglishTexts[static_cast<std::size_t>(TextId::HelpLine)].english;
+static_assert(fixed_text::hasShape(EnglishHelpLine, 80, 1, 1));
+static_assert(EnglishHelpLine.substr(57, 22) == MakerName);   // columns 58 to 79
+static_assert(EnglishHelpLine.substr(48, 9) == "Backup   ");  // columns 49 to 57
 
 }  // namespace
 
@@ -114,7 +113,7 @@ void drawHelpLine(TextScreen& screen) {
     screen.setPosition(main_screen::HelpLineRow, 1, false);
     screen.setAttribute(Reverse);
     // Ends in column 80: the write position stands in column 81, nothing scrolls.
-    screen.writeText(HelpLine);
+    screen.writeText(text(TextId::HelpLine));
     screen.setAttribute(Normal);
 }
 

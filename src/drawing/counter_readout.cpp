@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "drawing/level_indicators.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -40,13 +41,13 @@ void refreshCounterReadout(TextScreen& screen, BinaryText& binaryText, ScreenPos
     const ValueTexts& texts = valueTexts(binaryText.value());
 
     screen.setPosition(origin.row, origin.column, false);
-    screen.writeText("Binary : ");
+    screen.writeText(text(TextId::BinaryLabel));
     screen.writeText(binaryText.text());
     screen.setPosition(origin.row + 1, origin.column, false);
-    screen.writeText("Hexadec: ");
+    screen.writeText(text(TextId::HexadecimalLabel));
     screen.writeText(texts.hexadecimal);
     screen.setPosition(origin.row + 2, origin.column, false);
-    screen.writeText("Decimal: ");
+    screen.writeText(text(TextId::DecimalLabel));
     screen.writeText(texts.decimal);
 }
 

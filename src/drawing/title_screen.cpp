@@ -10,6 +10,7 @@
 
 #include "drawing/fixed_text.h"
 #include "screen/cp437.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -110,12 +111,12 @@ constexpr std::size_t TitleWidth = 68;  // columns 6 to 73
 constexpr std::string_view TitleBox[] = {
     "╔══════════════════════════════════════════════════════════════════╗",  // row 15
     "║                             CASCADIX                             ║",  // row 16
-    "║  A binary ripple up counter of four JK flip-flops, step by step  ║",  // row 17
+    "║                                                                  ║",  // row 17: the subtitle
     "╟──────────────────────────────────────────────────────────────────╢",  // row 18
     "║                      Brackenhallowmirefield                      ║",  // row 19
     "║                       16 Falling Edge Lane                       ║",  // row 20
     "║                Toggleton-on-Ripple, Nowhereshire                 ║",  // row 21
-    "║                       Telephone: 555-0164                        ║",  // row 22
+    "║                                                                  ║",  // row 22: the telephone
     "╚══════════════════════════════════════════════════════════════════╝",  // row 23
 };
 // clang-format on
@@ -132,31 +133,53 @@ static_assert([] {
 }());
 static_assert(isFramed(TitleBox[0], "╔", "╗") && isFramed(TitleBox[8], "╚", "╝"));
 static_assert(isFramed(TitleBox[3], "╟", "╢"));
-// Rows 16, 17 and 19 to 22: a centred text between two "║".
+// Rows 16 and 19 to 21: a centred text between two "║"; rows 17 and 22 the
+// frames of one (see CentredTexts).
 static_assert([] {
-    for (std::size_t i : {1, 2, 4, 5, 6, 7}) {
+    for (std::size_t i : {2, 7}) {
+        if (!isFramed(TitleBox[i], "║", "║") ||
+            cellCount(inner(TitleBox[i], "║", "║")) !=
+                fixed_text::leadingBlanks(inner(TitleBox[i], "║", "║"))) {
+            return false;
+        }
+    }
+    for (std::size_t i : {1, 4, 5, 6}) {
         if (!isFramed(TitleBox[i], "║", "║") || !isCentred(inner(TitleBox[i], "║", "║"))) {
             return false;
         }
     }
     return true;
 }());
+// Rows 17 and 22 hold texts of the language shown, centred in the box;
+// their frames come first.
+struct CentredText {
+    std::size_t line;  // of TitleBox
+    TextId text;
+};
+constexpr std::array<CentredText, 2> CentredTexts{{
+    {2, TextId::TitleSubtitle},
+    {7, TextId::TitleTelephone},
+}};
+constexpr std::size_t TitleInnerCells = TitleWidth - 2;
+
 static_assert(inner(TitleBox[1], "║", "║") ==
               "                             CASCADIX                             ");
 static_assert(inner(TitleBox[4], "║", "║") ==
               "                      Brackenhallowmirefield                      ");
 
-// --- Prompt: row 25, columns 13 to 65; the cursor waits in column 67 -----------
+// --- Prompt: row 25 from column 13; the cursor waits one column after it ------
+// (in English, the prompt takes columns 13 to 65 and the cursor waits in 67).
 
 constexpr int PromptRow = 25;
 constexpr int PromptColumn = 13;
-constexpr int CursorColumn = 67;
-// clang-format off
-constexpr std::string_view Prompt = "Press: Esc key to Exit, any other key to continue....";  // row 25
-// clang-format on
 
-static_assert(cellCount(Prompt) == 53 && isCp437Text(Prompt));
-static_assert(PromptColumn + static_cast<int>(cellCount(Prompt)) + 1 == CursorColumn);
+constexpr int cursorColumnAfter(std::string_view prompt) {
+    return PromptColumn + static_cast<int>(cellCount(prompt)) + 1;
+}
+static_assert(
+    cursorColumnAfter(EnglishTexts[static_cast<std::size_t>(TextId::TitlePrompt)].english) == 67);
+static_assert(PromptColumn + 66 + 1 ==
+              TextScreen::Columns);  // the longest prompt a language may have
 
 }  // namespace
 
@@ -180,10 +203,18 @@ void drawTitleScreen(TextScreen& screen) {
         screen.setPosition(row++, TitleColumn, false);
         screen.writeLine(line);
     }
+    for (const CentredText& centred : CentredTexts) {
+        const std::string_view words = text(centred.text);
+        const int blanks = static_cast<int>(TitleInnerCells - cellCount(words));
+        screen.setPosition(TitleRow + static_cast<int>(centred.line), TitleColumn + 1 + blanks / 2,
+                           false);
+        screen.writeText(words);
+    }
 
+    const std::string_view prompt = text(TextId::TitlePrompt);
     screen.setPosition(PromptRow, PromptColumn, false);
-    screen.writeText(Prompt);
-    screen.setPosition(PromptRow, CursorColumn, true);
+    screen.writeText(prompt);
+    screen.setPosition(PromptRow, cursorColumnAfter(prompt), true);
 }
 
 }  // namespace cascadix

@@ -26,7 +26,7 @@ PlainRun runOnPipes(const std::vector<std::string>& arguments, const char* outpu
 }
 
 const std::string UsageLine =
-    "usage: cascadix [--help | --version]\n"
+    "usage: cascadix [--lang LANG] [--help | --version]\n"
     "       cascadix [--predict] [--start STEP]\n"
     "       cascadix --screen STEP|title [--format text|svg|html]\n"
     "                [--palette dark|light] [--output FILE]\n"
@@ -184,6 +184,45 @@ TEST(CommandLineOfTheProgram, FailsWhenItsAnswerCannotBeWritten) {
         const PlainRun run = runOnPipes({option}, "/dev/full");
         EXPECT_EQ(run.status.shellStatus(), 1) << option;
         EXPECT_EQ(run.errors, "cascadix: cannot write to standard output\n") << option;
+    }
+}
+
+// --lang auto reads the user's language from the environment as gettext
+// does; without --lang the program reads none of it.  The title's prompt,
+// row 25, tells which language the screen is in.
+TEST(CommandLineOfTheProgram, LangAutoTakesTheEnvironmentsLanguage) {
+    const std::string english = "Press: Esc key to Exit, any other key to continue....";
+    const std::string german = "Taste drücken: Esc zum Beenden, jede andere zum Weitermachen....";
+    const std::string french = "Appuyez : Échap pour quitter, autre touche pour continuer....";
+    struct Case {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        std::string prompt;
+    };
+    const std::vector<std::string> autoTitle{"--lang", "auto", "--screen", "title"};
+    const Case cases[] = {
+        {{}, autoTitle, english},
+        {{"LANG=de_DE.UTF-8"}, autoTitle, german},
+        {{"LANG=de_DE.UTF-8", "LC_MESSAGES=fr_FR.UTF-8"}, autoTitle, french},
+        {{"LC_MESSAGES=fr_FR.UTF-8", "LC_ALL=de_AT.UTF-8"}, autoTitle, german},
+        {{"LC_ALL=de_DE.UTF-8", "LANGUAGE=fr"}, autoTitle, french},
+        {{"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=fr_CA.UTF-8"}, autoTitle, french},
+        {{"LANGUAGE=pt_BR:de"}, autoTitle, german},
+        {{"LANG=pt_BR.UTF-8"}, autoTitle, english},
+        {{"LANG=C.UTF-8"}, autoTitle, english},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=fr"}, {"--screen", "title"}, english},
+        {{"LANG=de_DE.UTF-8"}, {"--lang", "fr", "--screen", "title"}, french},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.environment) + " " +
+                     ::testing::PrintToString(c.arguments));
+        PlainRunOptions options{c.arguments, PlainInput::Null};
+        options.environment = c.environment;
+        options.environment.push_back("TERM=xterm-256color");
+        const PlainRun run = runWithoutTerminal(CASCADIX_PROGRAM, options);
+        EXPECT_EQ(run.status.shellStatus(), 0) << run.errors;
+        const std::size_t lastLine = run.output.rfind('\n', run.output.size() - 2);
+        EXPECT_EQ(run.output.substr(lastLine + 1), "            " + c.prompt + "\n");
     }
 }
 

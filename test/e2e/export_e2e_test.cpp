@@ -176,7 +176,7 @@ TEST(ExportOfTheProgram, ScreenShowsTheCountersReadout) {
 
 TEST(ExportOfTheProgram, BadArgumentsNameTheProblemAndShowTheUsage) {
     const std::string usage =
-        "usage: cascadix [--help | --version]\n"
+        "usage: cascadix [--lang LANG] [--help | --version]\n"
         "       cascadix [--predict] [--start STEP]\n"
         "       cascadix --screen STEP|title [--format text|svg|html]\n"
         "                [--palette dark|light] [--output FILE]\n"

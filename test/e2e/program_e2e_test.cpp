@@ -15,6 +15,7 @@
 #include "support/key_bytes.h"
 #include "support/pty_session.h"
 #include "support/rule_model.h"
+#include "support/screen_dump.h"
 #include "support/screen_match.h"
 
 namespace cascadix {
@@ -519,6 +520,21 @@ TEST(ProgramOnTerminal, PredictModeAsksAndAnswersOnRow24) {
     })) << last.screen().rowText(24);
     EXPECT_TRUE(last.waitForText(15, "Clock  : 1 "));
     EXPECT_EQ(last.screen().bells(), 1) << "the count reset's beep";
+}
+
+// Each language on a terminal: the title and step 10 as the literal golden
+// screens of test/golden/<language>/ have them, every cell and attribute.
+TEST(ProgramOnTerminal, EveryLanguageMatchesItsGoldenScreens) {
+    for (const std::string code : {"de", "es", "fr", "it"}) {
+        SCOPED_TRACE("--lang " + code);
+        PtySession session(CASCADIX_PROGRAM, {"--lang", code});
+        const auto title = screen_dump::readGoldenScreen(code + "/title_screen.txt");
+        const auto step10 = screen_dump::readGoldenScreen(code + "/main_screen_step10.txt");
+        ASSERT_TRUE(title && step10);
+        EXPECT_EQ(awaitModel(session, *title), "");
+        session.send("x" + std::string(10, ' '));
+        EXPECT_EQ(awaitModel(session, *step10), "");
+    }
 }
 
 }  // namespace

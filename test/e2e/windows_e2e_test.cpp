@@ -233,9 +233,16 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         return runWithoutTerminal(CASCADIX_PROGRAM,
                                   {.arguments = {argument}, .input = PlainInput::Null});
     };
-    // The help is the Linux program's up to its exit statuses; those are the
-    // console's own, with no signals.
-    const std::string linuxHelp = onLinux("--help").output;
+    // The help is the Linux program's up to its exit statuses but for where
+    // --lang auto looks (the user's display languages, not the environment);
+    // the exit statuses are the console's own, with no signals.
+    std::string linuxHelp = onLinux("--help").output;
+    const std::string linuxSource =
+        "                  it (the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG set);\n";
+    ASSERT_NE(linuxHelp.find(linuxSource), std::string::npos) << linuxHelp;
+    linuxHelp.replace(linuxHelp.find(linuxSource), linuxSource.size(),
+                      "                  it (the first translated of the user's display "
+                      "languages);\n");
     const std::size_t exits = linuxHelp.find("\nExit status:\n");
     ASSERT_NE(exits, std::string::npos) << linuxHelp;
     const std::string help =
@@ -383,6 +390,29 @@ TEST(WindowsProgram, PredictModeAndAStartStepInTheConsole) {
     expectScreen(session, golden("title_screen.txt"), "the title again");
     session.send(key::Esc.sent);
     EXPECT_EQ(wineLeftAsFound(session), "");
+}
+
+// The program in another language under wine: the title and step 10 as the
+// German golden screens have them, the size notice of a console window in
+// German, and --help.
+TEST(WindowsProgram, InGermanWithLang) {
+    PtySession session(WINE, {CASCADIX_WINDOWS_EXE, "--lang", "de"}, wineOptions());
+    expectScreen(session, golden("de/title_screen.txt"), "German title");
+    awaitRawInput(session);
+    session.send("x");
+    session.send(std::string(10 * key::Space.sent.size(), ' '));
+    expectScreen(session, golden("de/main_screen_step10.txt"), "German step 10");
+    session.send(key::Esc.sent);
+    expectScreen(session, golden("de/title_screen.txt"), "German title again");
+    session.send(key::Esc.sent);
+    EXPECT_EQ(wineLeftAsFound(session), "");
+
+    const PlainRun help =
+        runWithoutTerminal(WINE, {.arguments = {CASCADIX_WINDOWS_EXE, "--lang=de", "--help"},
+                                  .input = PlainInput::Null,
+                                  .environment = WineEnvironment});
+    EXPECT_EQ(help.status.shellStatus(), 0);
+    EXPECT_NE(help.output.find("--lang LANG"), std::string::npos) << help.output;
 }
 
 }  // namespace

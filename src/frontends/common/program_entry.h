@@ -31,11 +31,13 @@ using FileReplacer = std::optional<std::string> (*)(const std::string& path,
                                                     std::string_view contents);
 
 // How a front end answers its command line: the system its help speaks of,
-// and how it writes to the standard streams and to a file.
+// how it writes to the standard streams and to a file, and where --lang
+// auto finds the user's language.
 struct CommandLineSystem {
     System system = System::Posix;
     StreamWriter write = writeStream;
     FileReplacer replaceFile = nullptr;
+    PreferredLanguage preferredLanguage = nullptr;
 };
 
 // Writes an answer that ends the program; its exit status.
@@ -79,7 +81,8 @@ struct CommandLineOutcome {
 // the options to run with.
 inline CommandLineOutcome answerCommandLine(int argc, const char* const* argv,
                                             const CommandLineSystem& with) {
-    const CommandLineAnswer answer = interpretCommandLine(argc, argv, with.system);
+    const CommandLineAnswer answer =
+        interpretCommandLine(argc, argv, with.system, with.preferredLanguage);
     if (answer.runProgram) {
         return {std::nullopt, answer.run};
     }

@@ -17,12 +17,17 @@ bool environmentHas(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// The language of the user's environment, as gettext finds it.
+cascadix::Language environmentLanguage() {
+    return cascadix::languageOfEnvironment([](const char* name) { return std::getenv(name); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace cascadix;
-    const CommandLineOutcome outcome =
-        answerCommandLine(argc, argv, {System::Posix, writeStream, replaceFile});
+    const CommandLineOutcome outcome = answerCommandLine(
+        argc, argv, {System::Posix, writeStream, replaceFile, environmentLanguage});
     if (outcome.exitStatus) {
         return *outcome.exitStatus;
     }

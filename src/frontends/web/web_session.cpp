@@ -24,6 +24,7 @@
 #include "screen/glyphs.h"
 #include "screen/pc_key.h"
 #include "screen/text_screen.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -243,21 +244,30 @@ const char* cascadixAnnouncement() {
     WebProgram& p = program();
     p.announcement.clear();
     if (const auto readout = p.session.readout()) {
+        using cascadix::TextId;
         const int step = p.session.loop().stepIndex();
         const int count = cascadix::countOfPulses(readout->clockCount);
         const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
-        p.announcement = "Step " + std::to_string(step) + ": clock " +
-                         std::string(cascadix::levelWord(cascadix::clockLevel(step))) + ", " +
-                         std::to_string(readout->clockCount) +
-                         (readout->clockCount == 1 ? " clock pulse" : " clock pulses") +
-                         " so far. Counter " + std::string(value.binary) + ", hexadecimal " +
-                         std::string(value.hexadecimal) + ", decimal " +
-                         std::to_string(readout->value);
-        if (cascadix::isMomentaryValue(readout->value, readout->clockCount)) {
-            p.announcement +=
-                ", a momentary ripple value, not the count of " + std::to_string(count);
-        }
-        p.announcement += '.';
+        const std::string pulses =
+            readout->clockCount == 1
+                ? std::string(cascadix::text(TextId::SpokenOnePulse))
+                : cascadix::filled(cascadix::text(TextId::SpokenPulses),
+                                   {{"{n}", std::to_string(readout->clockCount)}});
+        const std::string ripple = cascadix::isMomentaryValue(readout->value, readout->clockCount)
+                                       ? cascadix::filled(cascadix::text(TextId::SpokenRipple),
+                                                          {{"{count}", std::to_string(count)}})
+                                       : std::string();
+        p.announcement =
+            cascadix::filled(
+                cascadix::text(TextId::SpokenStep),
+                {{"{step}", std::to_string(step)},
+                 {"{level}", std::string(cascadix::levelText(cascadix::clockLevel(step)))},
+                 {"{pulses}", pulses}}) +
+            cascadix::filled(cascadix::text(TextId::SpokenCounter),
+                             {{"{binary}", std::string(value.binary)},
+                              {"{hexadecimal}", std::string(value.hexadecimal)},
+                              {"{decimal}", std::to_string(readout->value)},
+                              {"{ripple}", ripple}});
         if (p.session.loop().predicting()) {
             p.announcement += ' ' + cascadix::predictionText(p.session.loop().prediction());
         }

@@ -9,6 +9,7 @@
 #include "frontends/common/program_entry.h"
 #include "frontends/windows/output_file.h"
 #include "frontends/windows/standard_streams.h"
+#include "frontends/windows/user_language.h"
 #include "frontends/windows/windows_console.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         arguments.begin(), arguments.end(),
         [](const char* argument) { return std::string_view(argument) == "/?"; }, "--help");
     const CommandLineOutcome outcome = answerCommandLine(
-        argc, arguments.data(), {System::Windows, writeStandardStream, replaceFile});
+        argc, arguments.data(),
+        {System::Windows, writeStandardStream, replaceFile, userInterfaceLanguage});
     if (outcome.exitStatus) {
         return *outcome.exitStatus;
     }

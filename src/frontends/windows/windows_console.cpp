@@ -12,7 +12,9 @@
 
 #include "frontends/common/hand_back.h"
 #include "frontends/windows/console_input.h"
+#include "frontends/windows/standard_streams.h"
 #include "screen/cp437.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -367,7 +369,7 @@ void WindowsConsole::drawNotice(std::span<const NoticeLine> notice) {
     const CONSOLE_CURSOR_INFO hidden{UnderlineCursorSize, FALSE};
     SetConsoleCursorInfo(output_, &hidden);
     for (const NoticeLine& line : notice) {
-        const std::wstring text(line.text.begin(), line.text.end());  // ASCII
+        const std::wstring text = utf16(line.text);
         DWORD written = 0;
         const COORD at{static_cast<SHORT>(origin_.X + line.column - 1),
                        static_cast<SHORT>(origin_.Y + line.row - 1)};
@@ -462,11 +464,11 @@ void WindowsConsole::deliver(Session& session) {
 void waitBeforeClosing() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    static constexpr wchar_t Message[] = L"CASCADIX has ended. Press any key to close this window.";
+    const std::wstring message = utf16(text(TextId::WindowsClosing));
     // Only a key pressed once the message shows closes the window.
     FlushConsoleInputBuffer(input);
     DWORD written = 0;
-    WriteConsoleW(output, Message, static_cast<DWORD>(std::size(Message) - 1), &written, nullptr);
+    WriteConsoleW(output, message.data(), static_cast<DWORD>(message.size()), &written, nullptr);
     for (;;) {
         INPUT_RECORD record{};
         DWORD read = 0;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "screen/cp437.h"
+#include "screen/utf8.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -58,6 +63,34 @@ TEST(SizeNotice, NamesTheTerminalOrTheWindow) {
             EXPECT_EQ(notice[i].text, c.lines[i].text) << i;
         }
     }
+}
+
+// In every language the notice's lines are centred and cut by cells, not by
+// bytes: a letter beyond ASCII counts one cell and is never cut in two.
+TEST(SizeNotice, EveryLanguageCentresAndCutsByCells) {
+    for (const LanguageName& language : Languages) {
+        setLanguage(language.language);
+        for (const TerminalSize size :
+             {TerminalSize{70, 20}, TerminalSize{80, 24}, TerminalSize{79, 25}, TerminalSize{12, 5},
+              TerminalSize{5, 1}}) {
+            SCOPED_TRACE(std::string(language.code) + " " + std::to_string(size.columns) + "x" +
+                         std::to_string(size.rows));
+            const std::vector<NoticeLine> notice = sizeNotice(size, true);
+            ASSERT_FALSE(notice.empty());
+            for (const NoticeLine& line : notice) {
+                const int cells = static_cast<int>(cellCount(line.text));
+                EXPECT_LE(cells, size.columns) << line.text;
+                EXPECT_EQ(line.column, std::max(0, (size.columns - cells) / 2) + 1) << line.text;
+                for (std::size_t at = 0; at < line.text.size();) {
+                    const Utf8Char c = decodeUtf8(std::string_view(line.text).substr(at));
+                    ASSERT_EQ(c.status, Utf8Status::Complete)
+                        << "cut inside a letter: " << line.text;
+                    at += c.length;
+                }
+            }
+        }
+    }
+    setLanguage(Language::English);
 }
 
 }  // namespace
