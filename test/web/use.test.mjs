@@ -435,7 +435,15 @@ describe('monitors and paper', () => {
       await press(fresh.page, 'x');
       await press(fresh.page, 'Space', 10);
       await settle(fresh.page);
-      assert.equal(await canvasPixels(page), await canvasPixels(fresh.page), `at ${deviceScaleFactor}`);
+      // The page repaints once it sees the new ratio; on a loaded machine
+      // that may come after the pause above, so it is given a few seconds.
+      const want = await canvasPixels(fresh.page);
+      let got = await canvasPixels(page);
+      for (const until = Date.now() + 5000; got !== want && Date.now() < until;) {
+        await sleep(100);
+        got = await canvasPixels(page);
+      }
+      assert.equal(got, want, `at ${deviceScaleFactor}`);
       assertScreen(await shownScreen(page), Step10, `at ${deviceScaleFactor}`);
       await fresh.context.close();
       console.log(`ratio ${deviceScaleFactor}: a resize event ${(await resized) ? 'came' : 'did not come'}`);
