@@ -117,8 +117,31 @@ std::string jsonLanguages() {
     return json + "]";
 }
 
-// The page's own texts: those whose names start so.
+// The page's own texts: those whose names start so, picked out at compile
+// time so that the module holds their names and no other entry of the
+// table.
 constexpr std::string_view PageTextPrefix = "page ";
+struct PageText {
+    std::string_view name;
+    cascadix::TextId id;
+};
+constexpr std::size_t PageTextCount = [] {
+    std::size_t n = 0;
+    for (const cascadix::TextEntry& entry : cascadix::EnglishTexts) {
+        n += entry.name.starts_with(PageTextPrefix) ? 1 : 0;
+    }
+    return n;
+}();
+constexpr std::array<PageText, PageTextCount> PageTexts = [] {
+    std::array<PageText, PageTextCount> texts{};
+    std::size_t n = 0;
+    for (const cascadix::TextEntry& entry : cascadix::EnglishTexts) {
+        if (entry.name.starts_with(PageTextPrefix)) {
+            texts[n++] = {entry.name, entry.id};
+        }
+    }
+    return texts;
+}();
 
 // An attribute's colours as a JSON object.
 std::string jsonColours(cascadix::CellAttribute attribute) {
@@ -403,14 +426,12 @@ int cascadixSetLanguage(int language) {
 // none.  The string stays until the next call.
 const char* cascadixPageTexts() {
     static std::string texts;
-    texts = "{";
-    for (const cascadix::TextEntry& entry : cascadix::EnglishTexts) {
-        if (entry.name.starts_with(PageTextPrefix)) {
-            texts += texts.size() > 1 ? "," : "";
-            texts += jsonString(entry.name) + ":" + jsonString(cascadix::text(entry.id));
-        }
+    std::string json = "{";
+    for (const PageText& page : PageTexts) {
+        json += json.size() > 1 ? "," : "";
+        json += jsonString(page.name) + ":" + jsonString(cascadix::text(page.id));
     }
-    texts += "}";
+    texts = std::move(json) + "}";
     return texts.c_str();
 }
 
