@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -218,6 +220,8 @@ struct TextMark {
     std::string_view name;
     std::size_t mostCells;
 };
+// One mark a line (clang-format would pack them in columns).
+// clang-format off
 inline constexpr std::array<TextMark, 19> TextMarks{{
     {"{said}", 1},
     {"{shown}", 1},
@@ -239,6 +243,7 @@ inline constexpr std::array<TextMark, 19> TextMarks{{
     {"{where}", 0},
     {"{digit}", 1},
 }};
+// clang-format on
 
 // clang-format off
 inline constexpr std::array<TextEntry, 97> EnglishTexts{{
@@ -555,15 +560,20 @@ constexpr bool fitsText(std::string_view name, std::string_view text) {
 
 }  // namespace text_rules
 
-static_assert([] {
-    for (std::size_t i = 0; i < TextCount; ++i) {
-        const TextEntry& entry = EnglishTexts[i];
-        if (static_cast<std::size_t>(entry.id) != i || !text_rules::fits(entry, entry.english)) {
-            return false;
-        }
-    }
-    return true;
-}());
+// Every entry in its place and keeping its own rule: each checked as a
+// constant of its own, within a compiler's limit of steps for one.
+namespace text_rules {
+constexpr bool keepsItsRule(std::size_t i) {
+    const TextEntry& entry = EnglishTexts[i];
+    return static_cast<std::size_t>(entry.id) == i && fits(entry, entry.english);
+}
+template <std::size_t... I>
+constexpr bool keepTheirRules(std::index_sequence<I...> /*entries*/) {
+    return (std::bool_constant<keepsItsRule(I)>::value && ...);
+}
+}  // namespace text_rules
+static_assert(text_rules::keepTheirRules(std::make_index_sequence<TextCount>{}),
+              "every entry in its place, keeping its own rule");
 
 // One translation of a PO file: its context, its English (the msgid) and the
 // translated text; an empty translation stands for none.

@@ -17,7 +17,8 @@ using namespace cascadix;
 // one line of the file each, after an empty first piece.
 std::string quoted(std::string_view text) {
     std::string out;
-    const bool lines = text.find('\n') != std::string_view::npos && text.find('\n') + 1 < text.size();
+    const bool lines =
+        text.find('\n') != std::string_view::npos && text.find('\n') + 1 < text.size();
     out += lines ? "\"\"\n\"" : "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -45,31 +46,47 @@ constexpr Note Notes[] = {
     {"title subtitle", "Title screen, row 17: centred in the title box."},
     {"title telephone", "Title screen, row 22: centred; the number stays."},
     {"title prompt", "Title screen, row 25 from column 13; the cursor waits one column after it."},
-    {"help line", "Counter screen, row 25: the keys in the first 57 cells, the maker's name in columns 58 to 79."},
+    {"help line",
+     "Counter screen, row 25: the keys in the first 57 cells, the maker's name in columns 58 to "
+     "79."},
     {"binary label", "Readout label: the value follows in column 11."},
     {"hexadecimal label", "Readout label: the value follows in column 11."},
     {"decimal label", "Readout label: the value follows in column 11."},
     {"clock count label", "The clock pulses counted so far; the number follows in column 10."},
-    {"predict question", "Predict mode, row 24 from column 12: the question before a step, before the tally."},
+    {"predict question",
+     "Predict mode, row 24 from column 12: the question before a step, before the tally."},
     {"predict right", "Predict mode: a right guess; {said} and {shown} are hexadecimal digits."},
     {"predict wrong", "Predict mode: a wrong guess; {shown} is the value the readout shows."},
-    {"predict right ripple", "Predict mode: a right guess of a momentary value, shown while a change ripples down the chain; {count} is the count it is on its way to."},
-    {"predict wrong ripple", "Predict mode: a wrong guess, the value shown a momentary one on its way to {count}."},
+    {"predict right ripple",
+     "Predict mode: a right guess of a momentary value, shown while a change ripples down the "
+     "chain; {count} is the count it is on its way to."},
+    {"predict wrong ripple",
+     "Predict mode: a wrong guess, the value shown a momentary one on its way to {count}."},
     {"predict tally", "Predict mode: the tally after the answer, with its leading blank."},
-    {"table header", "The step table (CSV): eleven column names separated by commas; none may hold a comma."},
-    {"spoken step", "The page's sentence for a screen reader; {pulses} is \"spoken one pulse\" or \"spoken pulses\"."},
-    {"spoken counter", "The rest of the sentence; {ripple} is \"spoken ripple\" for a momentary value, else nothing."},
+    {"table header",
+     "The step table (CSV): eleven column names separated by commas; none may hold a comma."},
+    {"spoken step",
+     "The page's sentence for a screen reader; {pulses} is \"spoken one pulse\" or \"spoken "
+     "pulses\"."},
+    {"spoken counter",
+     "The rest of the sentence; {ripple} is \"spoken ripple\" for a momentary value, else "
+     "nothing."},
     {"notice more rows", "{rows} is \"notice one row\" or \"notice rows\"."},
     {"notice more columns", "{columns} is \"notice one column\" or \"notice columns\"."},
     {"notice tmux status", "Two lines shown together; the command stays as it is."},
-    {"help options", "The options keep their names; {where} is \"help language posix\" or \"help language windows\"."},
+    {"help options",
+     "The options keep their names; {where} is \"help language posix\" or \"help language "
+     "windows\"."},
     {"page title", "The web page: the browser's title of its window or tab."},
     {"page backup", "The web page: a button's label, with the help line's word for the key."},
     {"page proceed", "The web page: a button's label, with the help line's word for the key."},
     {"page escape", "The web page: a button's label, the help line's name of the key."},
-    {"page guess", "The web page: what a screen reader says of a digit's button; {digit} is 0 to 9 or A to F."},
-    {"page automatic", "The web page's language menu: the browser's own language where there is a translation."},
-    {"page link step copied", "The web page: said once the link is copied; {step} is the step's number."},
+    {"page guess",
+     "The web page: what a screen reader says of a digit's button; {digit} is 0 to 9 or A to F."},
+    {"page automatic",
+     "The web page's language menu: the browser's own language where there is a translation."},
+    {"page link step copied",
+     "The web page: said once the link is copied; {step} is the step's number."},
 };
 
 std::string noteOf(std::string_view name) {
@@ -134,7 +151,8 @@ int main() {
         "#, fuzzy\n"
         "msgid \"\"\n"
         "msgstr \"\"\n"
-        "\"Project-Id-Version: cascadix " CASCADIX_VERSION "\\n\"\n"
+        "\"Project-Id-Version: cascadix " CASCADIX_VERSION
+        "\\n\"\n"
         "\"Report-Msgid-Bugs-To: cascadix@example.org\\n\"\n"
         "\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"\n"
         "\"Last-Translator: FULL NAME <EMAIL@ADDRESS>\\n\"\n"

@@ -149,11 +149,14 @@ TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
 // screens of a fresh run follow it; a number past the list changes nothing.
 TEST(WebSession, SetsTheLanguageOfThePageTextsAndOfAFreshRun) {
     const std::string english = cascadixPageTexts();
-    EXPECT_EQ(english.find("{\"page title\":\"CASCADIX: a four-bit ripple counter, step by step\","), 0U)
+    EXPECT_EQ(
+        english.find("{\"page title\":\"CASCADIX: a four-bit ripple counter, step by step\","), 0U)
         << english;
-    EXPECT_NE(english.find(",\"page copy text label\":\"Copy as text: the screen's characters to the clipboard\","),
+    EXPECT_NE(english.find(",\"page copy text label\":\"Copy as text: the screen's characters to "
+                           "the clipboard\","),
               std::string::npos);
-    EXPECT_EQ(english.find("help line"), std::string::npos) << "the screens' texts are not the page's";
+    EXPECT_EQ(english.find("help line"), std::string::npos)
+        << "the screens' texts are not the page's";
     EXPECT_EQ(english.back(), '}');
     ASSERT_EQ(cascadixSetLanguage(1), 1);
     const std::string german = cascadixPageTexts();
@@ -162,8 +165,10 @@ TEST(WebSession, SetsTheLanguageOfThePageTextsAndOfAFreshRun) {
     cascadixStartAt(0, 0);
     cascadixFrame();
     const std::string screen = cascadixScreenText();
-    EXPECT_NE(screen.find(" Esc: Titel,  Leertaste oder -> vor,  BS oder <- zur\u00fcck  Brackenhallowmirefield"),
-              std::string::npos)
+    EXPECT_NE(
+        screen.find(
+            " Esc: Titel,  Leertaste oder -> vor,  BS oder <- zur\u00fcck  Brackenhallowmirefield"),
+        std::string::npos)
         << screen;
     for (const int bad : {-1, 5, 1000}) {
         EXPECT_EQ(cascadixSetLanguage(bad), 0) << bad;
