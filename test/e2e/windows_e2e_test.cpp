@@ -271,19 +271,15 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         {{"--timing"}, PlainInput::Null, 0, goldenExport("timing.json"), ""},
         {{"--version"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-h"}, PlainInput::Null, 0, help, ""},
-        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "
-", ""},
+        {{"-V"}, PlainInput::Null, 0, "cascadix " CASCADIX_VERSION "\n", ""},
         {{"-x"}, PlainInput::Null, UsageStatus, "", badArgument},
         {{},
          PlainInput::Null,
          UsageStatus,
          "",
-         "cascadix: standard input is not a console
-"
-         "Run it in Command Prompt, PowerShell or Windows Terminal,
-"
-         "or in Git Bash's mintty through winpty: winpty ./cascadix.exe
-"},
+         "cascadix: standard input is not a console\n"
+         "Run it in Command Prompt, PowerShell or Windows Terminal,\n"
+         "or in Git Bash's mintty through winpty: winpty ./cascadix.exe\n"},
         {{}, PlainInput::Terminal, UsageStatus, "", "cascadix: standard output is not a console\n"},
     };
     for (const auto& c : cases) {

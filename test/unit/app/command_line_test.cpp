@@ -50,13 +50,13 @@ TEST(CommandLine, AnExportWithOutputNamesItsFile) {
 class CommandLineLanguage : public ::testing::Test {
   protected:
     void TearDown() override { setLanguage(Language::English); }
-    static int asked;
+    static int gAsked;
     static Language italian() {
-        ++asked;
+        ++gAsked;
         return Language::Italian;
     }
 };
-int CommandLineLanguage::asked = 0;
+int CommandLineLanguage::gAsked = 0;
 
 TEST_F(CommandLineLanguage, ChoosesTheLanguageOfEveryAnswer) {
     struct Case {
@@ -76,12 +76,12 @@ TEST_F(CommandLineLanguage, ChoosesTheLanguageOfEveryAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         setLanguage(Language::English);
-        asked = 0;
+        gAsked = 0;
         const CommandLineAnswer answer = interpretCommandLine(c.arguments, System::Posix, italian);
         EXPECT_EQ(answer.errors, "");
         EXPECT_EQ(answer.runProgram, c.runs);
         EXPECT_EQ(currentLanguage(), c.language);
-        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(gAsked, c.asked);
     }
     setLanguage(Language::English);
     const std::vector<std::string_view> export10{"--screen", "10", "--lang", "de"};
