@@ -72,7 +72,7 @@ out=$("$program" --version </dev/null 2>"$work/errors") || fail "--version exite
 [ "$out" = "cascadix $version" ] || fail "--version printed '$out'"
 [ ! -s "$work/errors" ] || fail "--version wrote to stderr: $(cat "$work/errors")"
 "$program" --help </dev/null >"$work/help" || fail "--help exited $?"
-head -n 1 "$work/help" | grep -qx 'usage: cascadix \[--help | --version\]' || fail "--help starts: $(head -n 1 "$work/help")"
+head -n 1 "$work/help" | grep -qx 'usage: cascadix \[--lang LANG\] \[--help | --version\]' || fail "--help starts: $(head -n 1 "$work/help")"
 status=0
 "$program" --bogus </dev/null >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "a bad argument exited $status, not 2"

@@ -233,9 +233,16 @@ TEST(WindowsProgram, CommandLineAndOutputsThatAreNoConsole) {
         return runWithoutTerminal(CASCADIX_PROGRAM,
                                   {.arguments = {argument}, .input = PlainInput::Null});
     };
-    // The help is the Linux program's up to its exit statuses; those are the
-    // console's own, with no signals.
-    const std::string linuxHelp = onLinux("--help").output;
+    // The help is the Linux program's up to its exit statuses but for where
+    // --lang auto looks (the user's display languages, not the environment);
+    // the exit statuses are the console's own, with no signals.
+    std::string linuxHelp = onLinux("--help").output;
+    const std::string linuxSource =
+        "                  it (the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG set);\n";
+    ASSERT_NE(linuxHelp.find(linuxSource), std::string::npos) << linuxHelp;
+    linuxHelp.replace(linuxHelp.find(linuxSource), linuxSource.size(),
+                      "                  it (the first translated of the user's display "
+                      "languages);\n");
     const std::size_t exits = linuxHelp.find("\nExit status:\n");
     ASSERT_NE(exits, std::string::npos) << linuxHelp;
     const std::string help =
