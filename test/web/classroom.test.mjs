@@ -315,6 +315,17 @@ describe('predict mode on a touch screen', () => {
     }
   }
 
+  // Every shown button, scrolled into view within the strip, lies whole in
+  // the window and below the screen.
+  const everyButtonReachable = (page) => page.evaluate(() => {
+    const screenBottom = document.getElementById('screen').getBoundingClientRect().bottom;
+    return [...document.querySelectorAll('#controls button')].filter((b) => !b.closest('[hidden]')).every((b) => {
+      b.scrollIntoView({ block: 'nearest' });
+      const r = b.getBoundingClientRect();
+      return r.top >= screenBottom - 0.5 && r.bottom <= innerHeight + 0.5 && r.left >= 0 && r.right <= innerWidth + 0.5;
+    });
+  });
+
   test('the sixteen digits send their keys, in one row or two, and crowd nothing', async () => {
     // Window, pixel ratio, rows of digits: a phone on its side and upright,
     // and a tablet at 200 % zoom.
@@ -347,7 +358,11 @@ describe('predict mode on a touch screen', () => {
       await settle(page);
       const more = await geometry(page);
       assert.equal(more.others.length, 11, `${label}: More's four buttons shown`);
-      assertUncrowded(more, `${label}, More open`);
+      // More's row may take the strip past half the window, where the strip
+      // scrolls: each button is then in the window once scrolled to.
+      assert.ok(await everyButtonReachable(page), `${label}, More open: every button reachable`);
+      await (await button(page, MoreName)).tap();
+      await settle(page);
       // Switched off, the digits go and the screen has their room.
       await (await button(page, PredictName)).tap();
       await settle(page);
