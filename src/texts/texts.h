@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -134,6 +136,55 @@ enum class TextId : std::uint8_t {
     HelpExitStatus,
     HelpExitsPosix,
     HelpExitsWindows,
+    PageTitle,
+    PageScreen,
+    PageBeep,
+    PageGuesses,
+    PageGuess,
+    PageKeys,
+    PageBackup,
+    PageBackupTitle,
+    PageBackupStep,
+    PageProceed,
+    PageProceedLabel,
+    PageEscape,
+    PageEscapeLabel,
+    PageStartAgain,
+    PageStartAgainLabel,
+    PageScreenGroup,
+    PageSavePicture,
+    PageSavePictureLabel,
+    PageCopyText,
+    PageCopyTextLabel,
+    PageClassGroup,
+    PagePredict,
+    PagePredictLabel,
+    PageMore,
+    PageMoreLabel,
+    PageCopyLink,
+    PageCopyLinkLabel,
+    PageTable,
+    PageTableLabel,
+    PageTiming,
+    PageTimingLabel,
+    PageLight,
+    PageLightLabel,
+    PageLanguage,
+    PageAutomatic,
+    PageTitleScreen,
+    PageEndedSpoken,
+    PageEndedNotice,
+    PageTurn,
+    PageHintFullScreen,
+    PageHintTouch,
+    PageHintWindow,
+    PageCopied,
+    PageNotCopied,
+    PageTextCopied,
+    PageTextNotCopied,
+    PageLinkStepCopied,
+    PageLinkTitleCopied,
+    PageLinkNotCopied,
 };
 
 // How a translation must fit: in exactly or at most `cells` cells of the
@@ -169,7 +220,9 @@ struct TextMark {
     std::string_view name;
     std::size_t mostCells;
 };
-inline constexpr std::array<TextMark, 18> TextMarks{{
+// One mark a line (clang-format would pack them in columns).
+// clang-format off
+inline constexpr std::array<TextMark, 19> TextMarks{{
     {"{said}", 1},
     {"{shown}", 1},
     {"{count}", 1},
@@ -188,10 +241,12 @@ inline constexpr std::array<TextMark, 18> TextMarks{{
     {"{steps}", 2},
     {"{last step}", 2},
     {"{where}", 0},
+    {"{digit}", 1},
 }};
+// clang-format on
 
 // clang-format off
-inline constexpr std::array<TextEntry, 48> EnglishTexts{{
+inline constexpr std::array<TextEntry, 97> EnglishTexts{{
     // The title box's rows 17 and 22, centred between its frames, and the
     // prompt of row 25 from column 13 with the cursor one column after it.
     {TextId::TitleSubtitle, "title subtitle",
@@ -351,10 +406,62 @@ inline constexpr std::array<TextEntry, 48> EnglishTexts{{
      "Ctrl+Break does nothing. Closing the console window, signing out or\n"
      "shutting down ends the program as Windows ends any console program, with\n"
      "status 0xC000013A.\n", {TextFit::Lines, 79}},
+    // The page's own words around the screen: its title, its buttons'
+    // labels and the names a screen reader gives them, its notices, hints,
+    // confirmations and what its live region says.
+    {TextId::PageTitle, "page title", "CASCADIX: a four-bit ripple counter, step by step", {TextFit::Free, 0}},
+    {TextId::PageScreen, "page screen", "The CASCADIX screen, 80 columns by 25 rows", {TextFit::Free, 0}},
+    {TextId::PageBeep, "page beep", "Beep", {TextFit::Free, 0}},
+    {TextId::PageGuesses, "page guesses", "Guess the next readout", {TextFit::Free, 0}},
+    {TextId::PageGuess, "page guess", "Guess {digit}", {TextFit::Free, 0}},
+    {TextId::PageKeys, "page keys", "Keys", {TextFit::Free, 0}},
+    {TextId::PageBackup, "page backup", "<- Backup", {TextFit::Free, 0}},
+    {TextId::PageBackupTitle, "page backup title", "Backup: on the title screen, goes on to the first step, as any key does", {TextFit::Free, 0}},
+    {TextId::PageBackupStep, "page backup step", "Backup: one step back", {TextFit::Free, 0}},
+    {TextId::PageProceed, "page proceed", "Proceed ->", {TextFit::Free, 0}},
+    {TextId::PageProceedLabel, "page proceed label", "Proceed: one step forward", {TextFit::Free, 0}},
+    {TextId::PageEscape, "page escape", "ESCape", {TextFit::Free, 0}},
+    {TextId::PageEscapeLabel, "page escape label", "ESCape: back to the title screen, or leave", {TextFit::Free, 0}},
+    {TextId::PageStartAgain, "page start again", "Start again", {TextFit::Free, 0}},
+    {TextId::PageStartAgainLabel, "page start again label", "Start again: the program has left", {TextFit::Free, 0}},
+    {TextId::PageScreenGroup, "page screen group", "Screen", {TextFit::Free, 0}},
+    {TextId::PageSavePicture, "page save picture", "Save picture", {TextFit::Free, 0}},
+    {TextId::PageSavePictureLabel, "page save picture label", "Save picture: the screen as an SVG file", {TextFit::Free, 0}},
+    {TextId::PageCopyText, "page copy text", "Copy as text", {TextFit::Free, 0}},
+    {TextId::PageCopyTextLabel, "page copy text label", "Copy as text: the screen's characters to the clipboard", {TextFit::Free, 0}},
+    {TextId::PageClassGroup, "page class group", "Class", {TextFit::Free, 0}},
+    {TextId::PagePredict, "page predict", "Predict", {TextFit::Free, 0}},
+    {TextId::PagePredictLabel, "page predict label", "Predict: guess the readout before each step", {TextFit::Free, 0}},
+    {TextId::PageMore, "page more", "More", {TextFit::Free, 0}},
+    {TextId::PageMoreLabel, "page more label", "More: a link to this step, the table, the timing diagram and a picture to print", {TextFit::Free, 0}},
+    {TextId::PageCopyLink, "page copy link", "Copy link", {TextFit::Free, 0}},
+    {TextId::PageCopyLinkLabel, "page copy link label", "Copy link: the page's address at this step, to the clipboard", {TextFit::Free, 0}},
+    {TextId::PageTable, "page table", "Table (CSV)", {TextFit::Free, 0}},
+    {TextId::PageTableLabel, "page table label", "Table: every step as a CSV file", {TextFit::Free, 0}},
+    {TextId::PageTiming, "page timing", "Timing (VCD)", {TextFit::Free, 0}},
+    {TextId::PageTimingLabel, "page timing label", "Timing: the timing diagram as a VCD file", {TextFit::Free, 0}},
+    {TextId::PageLight, "page light", "Light picture", {TextFit::Free, 0}},
+    {TextId::PageLightLabel, "page light label", "Light picture: the screen in dark ink on white, for printing, as an SVG file", {TextFit::Free, 0}},
+    {TextId::PageLanguage, "page language", "Language", {TextFit::Free, 0}},
+    {TextId::PageAutomatic, "page automatic", "Automatic", {TextFit::Free, 0}},
+    {TextId::PageTitleScreen, "page title screen", "Title screen.", {TextFit::Free, 0}},
+    {TextId::PageEndedSpoken, "page ended spoken", "The program has left. Press any key to start it again.", {TextFit::Free, 0}},
+    {TextId::PageEndedNotice, "page ended notice", "The program has left. Press any key or Start again to run it again.", {TextFit::Free, 0}},
+    {TextId::PageTurn, "page turn", "The screen is too small to read upright: turn the phone on its side, or widen the window.", {TextFit::Free, 0}},
+    {TextId::PageHintFullScreen, "page hint full screen", "Small text: tap the screen for full screen, or pinch to zoom.", {TextFit::Free, 0}},
+    {TextId::PageHintTouch, "page hint touch", "Small text: pinch to zoom, and drag with two fingers.", {TextFit::Free, 0}},
+    {TextId::PageHintWindow, "page hint window", "Small text: widen the window, or press F11 for full screen.", {TextFit::Free, 0}},
+    {TextId::PageCopied, "page copied", "Copied", {TextFit::Free, 0}},
+    {TextId::PageNotCopied, "page not copied", "Not copied", {TextFit::Free, 0}},
+    {TextId::PageTextCopied, "page text copied", "The screen is copied as text.", {TextFit::Free, 0}},
+    {TextId::PageTextNotCopied, "page text not copied", "The screen could not be copied.", {TextFit::Free, 0}},
+    {TextId::PageLinkStepCopied, "page link step copied", "The link to step {step} is copied.", {TextFit::Free, 0}},
+    {TextId::PageLinkTitleCopied, "page link title copied", "The link to the title screen is copied.", {TextFit::Free, 0}},
+    {TextId::PageLinkNotCopied, "page link not copied", "The link could not be copied.", {TextFit::Free, 0}},
 }};
 // clang-format on
 inline constexpr std::size_t TextCount = EnglishTexts.size();
-static_assert(static_cast<std::size_t>(TextId::HelpExitsWindows) + 1 == TextCount,
+static_assert(static_cast<std::size_t>(TextId::PageLinkNotCopied) + 1 == TextCount,
               "an entry for every text");
 
 namespace text_rules {
@@ -453,15 +560,20 @@ constexpr bool fitsText(std::string_view name, std::string_view text) {
 
 }  // namespace text_rules
 
-static_assert([] {
-    for (std::size_t i = 0; i < TextCount; ++i) {
-        const TextEntry& entry = EnglishTexts[i];
-        if (static_cast<std::size_t>(entry.id) != i || !text_rules::fits(entry, entry.english)) {
-            return false;
-        }
-    }
-    return true;
-}());
+// Every entry in its place and keeping its own rule: each checked as a
+// constant of its own, within a compiler's limit of steps for one.
+namespace text_rules {
+constexpr bool keepsItsRule(std::size_t i) {
+    const TextEntry& entry = EnglishTexts[i];
+    return static_cast<std::size_t>(entry.id) == i && fits(entry, entry.english);
+}
+template <std::size_t... I>
+constexpr bool keepTheirRules(std::index_sequence<I...> /*entries*/) {
+    return (std::bool_constant<keepsItsRule(I)>::value && ...);
+}
+}  // namespace text_rules
+static_assert(text_rules::keepTheirRules(std::make_index_sequence<TextCount>{}),
+              "every entry in its place, keeping its own rule");
 
 // One translation of a PO file: its context, its English (the msgid) and the
 // translated text; an empty translation stands for none.
@@ -475,24 +587,26 @@ struct Translation {
 using TextTable = std::array<std::string_view, TextCount>;
 
 // The page has no standard output: its build (CASCADIX_PAGE_TEXTS) leaves
-// out the translations of the texts written there (the help's lines), which
-// it would carry for nothing.
+// out the texts written there (the help's lines), in English and in every
+// translation, which it would carry for nothing; they are empty there.
 #ifdef CASCADIX_PAGE_TEXTS
-inline constexpr bool TranslatesStandardOutput = false;
+inline constexpr bool HasStandardOutput = false;
 #else
-inline constexpr bool TranslatesStandardOutput = true;
+inline constexpr bool HasStandardOutput = true;
 #endif
 
 template <std::size_t N>
 constexpr TextTable tableOf(const std::array<Translation, N>& translations) {
     TextTable table{};
     for (std::size_t i = 0; i < TextCount; ++i) {
-        table[i] = EnglishTexts[i].english;
+        if (HasStandardOutput || EnglishTexts[i].rule.fit != TextFit::Lines) {
+            table[i] = EnglishTexts[i].english;
+        }
     }
     for (const Translation& translation : translations) {
         if (const TextEntry* entry = text_rules::entryNamed(translation.name);
             entry != nullptr && !translation.text.empty() &&
-            (TranslatesStandardOutput || entry->rule.fit != TextFit::Lines)) {
+            (HasStandardOutput || entry->rule.fit != TextFit::Lines)) {
             table[static_cast<std::size_t>(entry->id)] = translation.text;
         }
     }

@@ -64,8 +64,8 @@ export async function launchBrowser() {
   const browser = await launchOne(FirefoxKinds.plain);
   if (firefox) {
     const others = new Map();
-    browser.cascadixKind = (kind) => {
-      if (!others.has(kind)) { others.set(kind, launchOne(FirefoxKinds[kind])); }
+    browser.cascadixKind = (kind, prefs = FirefoxKinds[kind]) => {
+      if (!others.has(kind)) { others.set(kind, launchOne(prefs)); }
       return others.get(kind);
     };
     const close = browser.close.bind(browser);
@@ -78,13 +78,19 @@ export async function launchBrowser() {
 }
 
 // A fresh context (viewport, pixel ratio, touch, permissions, where downloads
-// go, reduced motion) with the page loaded and its title screen painted: from
+// go, reduced motion, the browser's languages) with the page loaded and its title screen painted: from
 // file:// with the network off, or from `url`.  Any request beyond the page
 // itself is refused and listed in `requests`.
 export async function openPage(browser, options = {}) {
   let from = browser;
   if (firefox && options.hasTouch) { from = await browser.cascadixKind('touch'); }
   if (firefox && options.reducedMotion === 'reduce') { from = await browser.cascadixKind('reducedMotion'); }
+  // The user's languages (navigator.languages): Firefox takes them from a
+  // preference, so a browser of their own serves them.
+  if (firefox && options.languages) {
+    const list = options.languages.join(', ');
+    from = await browser.cascadixKind(`languages ${list}`, { 'intl.accept_languages': list });
+  }
   const context = await from.createBrowserContext(options.downloadPath
     ? { downloadBehavior: { policy: 'allow', downloadPath: options.downloadPath } } : {});
   for (const name of options.permissions ?? []) {
@@ -104,6 +110,13 @@ export async function openPage(browser, options = {}) {
     hasTouch: options.hasTouch ?? false,
     isMobile: options.isMobile ?? false,
   });
+  // Chromium takes them for one page, as its Accept-Language.
+  if (!firefox && options.languages) {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setUserAgentOverride', {
+      userAgent: await page.browser().userAgent(), acceptLanguage: options.languages.join(','),
+    });
+  }
   if (!firefox && options.reducedMotion) {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: options.reducedMotion }]);
   }

@@ -77,6 +77,16 @@ constexpr Note Notes[] = {
     {"help options",
      "The options keep their names; {where} is \"help language posix\" or \"help language "
      "windows\"."},
+    {"page title", "The web page: the browser's title of its window or tab."},
+    {"page backup", "The web page: a button's label, with the help line's word for the key."},
+    {"page proceed", "The web page: a button's label, with the help line's word for the key."},
+    {"page escape", "The web page: a button's label, the help line's name of the key."},
+    {"page guess",
+     "The web page: what a screen reader says of a digit's button; {digit} is 0 to 9 or A to F."},
+    {"page automatic",
+     "The web page's language menu: the browser's own language where there is a translation."},
+    {"page link step copied",
+     "The web page: said once the link is copied; {step} is the step's number."},
 };
 
 std::string noteOf(std::string_view name) {

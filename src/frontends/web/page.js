@@ -4,8 +4,10 @@
 // with the line and block glyphs drawn as the core's rectangles so that they
 // join across cells at every size;
 // saves the screen as the core's SVG picture or copies it as the core's text.
-// For a class: predict mode's switch and digit buttons, and an address that
-// names the step shown, read on opening and kept current.
+// For a class: predict mode's switch and digit buttons, the language menu,
+// and an address that names the step shown, read on opening and kept current.
+// The page's own words come from the program's table of texts, in the
+// language the screen is drawn in.
 // The screen's size, the layout of the cells and runs in the module's memory
 // and the names of its states come from the module's own description.
 'use strict';
@@ -22,6 +24,7 @@
   let Shape = null;
   let GlyphCodes = 0;
   let State = [];
+  let Languages = [];  // each language's code and own name, English first
   let Attributes = null;
   // A cell is 9 by 16, as on the PC's text screen, in whole device pixels.
   const CellAspect = 9 / 16;
@@ -42,10 +45,7 @@
   // Proceed and Backup buttons' keys.
   const RemoteKeys = { PageDown: ButtonKeys.proceed, PageUp: ButtonKeys.backup };
   // What "<- Backup" says it does: on the title it goes on, as any key does.
-  const BackupLabels = {
-    title: 'Backup: on the title screen, goes on to the first step, as any key does',
-    other: 'Backup: one step back',
-  };
+  const BackupLabels = { title: 'page backup title', other: 'page backup step' };
   // The bell's flash: short, and never more than three a second (a flash
   // starts at most once in FlashGap), so that a held key is no strobe.
   const FlashLength = 150;
@@ -85,6 +85,8 @@
   const moreButton = document.getElementById('more');
   const moreActions = document.getElementById('more-actions');
   const linkConfirmation = linkButton.querySelector('.confirmation');
+  const languageBox = document.getElementById('language');
+  const languageMenu = document.getElementById('language-menu');
   const context = canvas.getContext('2d', { alpha: false });
 
   // What the canvas shows, cell by cell, as the program's frames left it.
@@ -308,7 +310,7 @@
     const ended = state === 'ended';
     if (ended === restartButton.hidden) { showEnded(ended); }
     showClassActions();
-    backupButton.setAttribute('aria-label', BackupLabels[state === 'title' ? 'title' : 'other']);
+    backupButton.setAttribute('aria-label', say(BackupLabels[state === 'title' ? 'title' : 'other']));
     showNotice();
     if (changed || !announced) {
       // The screen's words for a screen reader: the title's text, or the
@@ -354,8 +356,8 @@
   }
 
   function spokenState() {
-    if (state === 'title') { return `Title screen. ${screenText.textContent}`; }
-    if (state === 'ended') { return 'The program has left. Press any key to start it again.'; }
+    if (state === 'title') { return `${say('page title screen')} ${screenText.textContent}`; }
+    if (state === 'ended') { return say('page ended spoken'); }
     return readString(program._cascadixAnnouncement());
   }
 
@@ -382,9 +384,9 @@
     if (failure) {
       text = failure;
     } else if (state === 'ended') {
-      text = 'The program has left. Press any key or Start again to run it again.';
+      text = say('page ended notice');
     } else if (asksToTurn()) {
-      text = 'The screen is too small to read upright: turn the phone on its side, or widen the window.';
+      text = say('page turn');
     }
     if (notice.textContent !== text) { notice.textContent = text; }
   }
@@ -414,11 +416,11 @@
     if (key === hintShownAt) { return; }
     hintShownAt = key;
     if (offersFullScreen()) {
-      hint.textContent = 'Small text: tap the screen for full screen, or pinch to zoom.';
+      hint.textContent = say('page hint full screen');
     } else if (touchScreen.matches) {
-      hint.textContent = 'Small text: pinch to zoom, and drag with two fingers.';
+      hint.textContent = say('page hint touch');
     } else {
-      hint.textContent = 'Small text: widen the window, or press F11 for full screen.';
+      hint.textContent = say('page hint window');
     }
     clearTimeout(hintTimer);
     hintTimer = setTimeout(hideHint, HintLength);
@@ -427,6 +429,16 @@
   function hideHint() {
     clearTimeout(hintTimer);
     hint.textContent = '';
+  }
+
+  // One of the page's texts in the language shown, its marks ("{step}")
+  // filled with the values given.
+  function say(name, values = {}) {
+    let said = texts[name];
+    for (const [mark, value] of Object.entries(values)) {
+      if (value !== undefined) { said = said.replaceAll(`{${mark}}`, String(value)); }
+    }
+    return said;
   }
 
   function readString(pointer) {
@@ -523,16 +535,18 @@
 
   // Shown for a moment in the button's place of its label, and said once.
   function confirmCopy(copied) {
-    copyConfirmation.textContent = copied ? 'Copied' : 'Not copied';
+    copyConfirmation.textContent = say(copied ? 'page copied' : 'page not copied');
     copyButton.classList.add('confirmed');
     clearTimeout(confirmationTimer);
     confirmationTimer = setTimeout(() => copyButton.classList.remove('confirmed'), 2000);
-    status.textContent = copied ? 'The screen is copied as text.' : 'The screen could not be copied.';
+    status.textContent = say(copied ? 'page text copied' : 'page text not copied');
   }
 
   // A click with the pointer gives the keys back to the screen; a button
   // pressed from the keyboard (a click of detail 0) keeps the focus.
   function focusScreenAfter(event) {
+    // The language menu and its label keep the focus while the menu is open.
+    if (event.target.closest?.('#language')) { return; }
     if (event.detail > 0) { canvas.focus({ preventScroll: true }); }
   }
 
@@ -547,22 +561,36 @@
   // --- For a class: predict mode and links to a step -------------------------
 
   // The page's address names the screen it shows: "#step=N" while the
-  // counter screen shows step N, "predict" while predict mode is on, joined
-  // by "&" ("#step=29&predict"); it is read in either order.  A step that is
+  // counter screen shows step N, "predict" while predict mode is on,
+  // "lang=de" while a language other than English is chosen, joined by "&"
+  // ("#step=29&predict&lang=de"); it is read in any order.  A step that is
   // not digits is left out here, and one past the last step the program
-  // refuses: either way the page opens at the title.  An address with
-  // either part opens the page for a class: it shows the Predict switch and
-  // Copy link, and keeps its address current.  Without one the page, its
-  // buttons and its address stay as they were.
+  // refuses: either way the page opens at the title; a language the program
+  // has no code for is left out too (English).  An address with any part
+  // opens the page for a class: it shows the Predict switch, Copy link and
+  // the language menu, and keeps its address current.  Without one the
+  // page, its buttons and its address stay as they were.
   let forClass = false;
   let linkTimer = 0;
+  // The menu's choice: a language's code, or 'auto' for the first of the
+  // browser's languages that there is a translation for.  English, the
+  // default, is not written in the address, nor is Automatic, whose
+  // language is the reader's, not the link's.
+  let languageChoice = 'en';
+  let texts = null;  // the page's texts in the language shown, by name
+  let textsLanguage = 'en';  // the language the page's markup shows its texts in
+  let menuByPointer = false;
 
   function readAddress(hash) {
-    const wanted = { step: -1, predict: false, given: false };
+    const wanted = { step: -1, predict: false, language: null, given: false };
     for (const part of hash.replace(/^#/, '').split('&')) {
       if (part === 'predict') {
         wanted.predict = true;
         wanted.given = true;
+      } else if (part.startsWith('lang=')) {
+        wanted.given = true;
+        const code = part.slice('lang='.length);
+        if (Languages.some((language) => language.code === code)) { wanted.language = code; }
       } else if (part.startsWith('step=')) {
         wanted.given = true;
         const digits = /^step=(\d+)$/.exec(part);
@@ -573,10 +601,14 @@
     return wanted;
   }
 
-  // A fresh run of the program as the address asks for it.
+  // A fresh run of the program as the address asks for it, in the language
+  // it names; without one, in English, or in the browser's language while
+  // Automatic is chosen.
   function startProgram() {
     const wanted = readAddress(location.hash);
     forClass ||= wanted.given;
+    languageChoice = wanted.language ?? (languageChoice === 'auto' ? 'auto' : 'en');
+    useLanguage();
     if (wanted.given) {
       program._cascadixStartAt(wanted.step, wanted.predict ? 1 : 0);
     } else {
@@ -592,6 +624,7 @@
     const step = program._cascadixStep();
     if (step >= 0) { parts.push(`step=${step}`); }
     if (program._cascadixPredicting()) { parts.push('predict'); }
+    if (languageChoice !== 'auto' && languageChoice !== 'en') { parts.push(`lang=${languageChoice}`); }
     return parts.length > 0 ? `#${parts.join('&')}` : '';
   }
 
@@ -612,6 +645,7 @@
     const predicting = Boolean(program?._cascadixPredicting());
     classActions.hidden = ended || !forClass;
     moreActions.hidden = classActions.hidden || moreButton.getAttribute('aria-expanded') !== 'true';
+    languageBox.hidden = moreActions.hidden;
     predictButton.setAttribute('aria-pressed', String(predicting));
     digitPad.hidden = ended || !predicting || !touchScreen.matches;
     // Each button hidden with its group, so that none is taken for a shown one.
@@ -640,14 +674,88 @@
       ? navigator.clipboard.writeText(link).then(() => true, () => copyThroughSelection(link))
       : Promise.resolve(copyThroughSelection(link));
     copied.then((done) => {
-      linkConfirmation.textContent = done ? 'Copied' : 'Not copied';
+      linkConfirmation.textContent = say(done ? 'page copied' : 'page not copied');
       linkButton.classList.add('confirmed');
       clearTimeout(linkTimer);
       linkTimer = setTimeout(() => linkButton.classList.remove('confirmed'), 2000);
-      const what = step >= 0 ? `step ${step}` : 'the title screen';
-      status.textContent = done ? `The link to ${what} is copied.` : 'The link could not be copied.';
+      const copiedSaid = step >= 0 ? say('page link step copied', { step }) : say('page link title copied');
+      status.textContent = done ? copiedSaid : say('page link not copied');
     });
   }
+
+  // The language shown: the choice's, or Automatic's from the browser's
+  // list of languages, English where none of them has a translation.
+  function languageShown() {
+    if (languageChoice !== 'auto') { return languageChoice; }
+    for (const tag of navigator.languages ?? [navigator.language]) {
+      const code = tag.toLowerCase().split(/[-_]/)[0];
+      if (Languages.some((language) => language.code === code)) { return code; }
+    }
+    return 'en';
+  }
+
+  // The program and the page's texts in the language shown, for the next
+  // start of the program.
+  function useLanguage() {
+    const code = languageShown();
+    program._cascadixSetLanguage(Languages.findIndex((language) => language.code === code));
+    texts = JSON.parse(readString(program._cascadixPageTexts()));
+    languageMenu.value = languageChoice;
+    if (code !== textsLanguage) { showTexts(code); }
+  }
+
+  // The page's texts, each in its element as the markup names its entry:
+  // the content (data-text) and the name a screen reader gives (data-label),
+  // and the document's language.
+  function showTexts(code) {
+    textsLanguage = code;
+    document.documentElement.lang = code;
+    for (const element of document.querySelectorAll('[data-text]')) {
+      element.textContent = say(element.dataset.text);
+    }
+    for (const element of document.querySelectorAll('[data-label]')) {
+      element.setAttribute('aria-label', say(element.dataset.label, { digit: element.dataset.digit }));
+    }
+    backupButton.setAttribute('aria-label', say(BackupLabels[state === 'title' ? 'title' : 'other']));
+    showNotice();
+    if (hint.textContent) {
+      hintShownAt = null;
+      showHint();
+    }
+  }
+
+  // A language chosen in the menu: the program starts again in it at the
+  // step it showed, in the mode it was in, so that every row is drawn in the
+  // new language (predict mode's tally starts afresh).  Chosen with the
+  // pointer, the keys go back to the screen.
+  function chooseLanguage() {
+    if (!program) { return; }
+    languageChoice = languageMenu.value;
+    restartInLanguage();
+    if (menuByPointer) { canvas.focus({ preventScroll: true }); }
+  }
+
+  function restartInLanguage() {
+    const step = program._cascadixStep();
+    const predict = program._cascadixPredicting();
+    useLanguage();
+    program._cascadixStartAt(step, predict);
+    state = State[program._cascadixState()];
+    showClassActions();
+    keysSinceFrame = true;
+    requestFrame();
+    followAddress();
+  }
+
+  languageMenu.addEventListener('change', chooseLanguage);
+  languageMenu.addEventListener('pointerdown', () => { menuByPointer = true; });
+  languageMenu.addEventListener('keydown', () => { menuByPointer = false; });
+  // The browser's languages changed: Automatic follows them.
+  window.addEventListener('languagechange', () => {
+    if (program && state !== 'ended' && languageChoice === 'auto' && languageShown() !== textsLanguage) {
+      restartInLanguage();
+    }
+  });
 
   // More shows or hides its row of buttons.
   function toggleMore() {
@@ -745,6 +853,8 @@
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) {
       return;
     }
+    // The language menu takes its own keys: arrows, letters, Enter, Space.
+    if (event.target instanceof HTMLSelectElement) { return; }
     hideHint();
     const codes = program && keyCodes(event);
     if (!codes) { return; }
@@ -822,6 +932,12 @@
     Cell = fieldsOf(description.cellFields);
     Shape = fieldsOf(description.shapeFields);
     Attributes = { normal: description.normal, reverse: description.reverse };
+    Languages = description.languages;
+    for (const language of Languages) {
+      languageMenu.add(new Option(language.name, language.code));
+      // Each name in its own language, for a screen reader.
+      languageMenu.options[languageMenu.options.length - 1].lang = language.code;
+    }
     shown = {
       characters: new Uint8Array(CellCount).fill(32),
       foreground: new Uint8Array(CellCount).fill(Attributes.normal.foreground),
@@ -833,7 +949,6 @@
   const text = atob(base64);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) { bytes[i] = text.charCodeAt(i); }
-  backupButton.setAttribute('aria-label', BackupLabels.title);
   canvas.focus({ preventScroll: true });
   // Through a promise, so that a loader that throws at once is caught too.
   Promise.resolve().then(() => createCascadixModule({ wasmBinary: bytes })).then((module) => {
@@ -854,6 +969,7 @@
     requestFrame();
     followAddress();
   }).catch((error) => {
+    // Without the program there is no table of texts: this one is English.
     failure = `This browser cannot run the program (${error}). It needs WebAssembly.`;
     showNotice();
   });

@@ -86,6 +86,63 @@ std::string jsonNames(const std::array<std::string_view, N>& names) {
     return json + "]";
 }
 
+// A text as a JSON string: in double quotes, with the quote, the backslash
+// and the control characters escaped; any other UTF-8 as it is.
+std::string jsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr std::string_view Hex = "0123456789abcdef";
+            json += "\\u00";
+            json += Hex[static_cast<unsigned char>(c) >> 4];
+            json += Hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+// The languages in their order, each as its code and the name it calls
+// itself by: a JSON array of objects.
+std::string jsonLanguages() {
+    std::string json = "[";
+    for (const cascadix::LanguageName& name : cascadix::Languages) {
+        json += json.size() > 1 ? "," : "";
+        json += "{\"code\":" + jsonString(name.code) + ",\"name\":" + jsonString(name.native) + "}";
+    }
+    return json + "]";
+}
+
+// The page's own texts: those whose names start so, picked out at compile
+// time so that the module holds their names and no other entry of the
+// table.
+constexpr std::string_view PageTextPrefix = "page ";
+struct PageText {
+    std::string_view name;
+    cascadix::TextId id;
+};
+constexpr std::size_t PageTextCount = [] {
+    std::size_t n = 0;
+    for (const cascadix::TextEntry& entry : cascadix::EnglishTexts) {
+        n += entry.name.starts_with(PageTextPrefix) ? 1 : 0;
+    }
+    return n;
+}();
+constexpr std::array<PageText, PageTextCount> PageTexts = [] {
+    std::array<PageText, PageTextCount> texts{};
+    std::size_t n = 0;
+    for (const cascadix::TextEntry& entry : cascadix::EnglishTexts) {
+        if (entry.name.starts_with(PageTextPrefix)) {
+            texts[n++] = {entry.name, entry.id};
+        }
+    }
+    return texts;
+}();
+
 // An attribute's colours as a JSON object.
 std::string jsonColours(cascadix::CellAttribute attribute) {
     return "{\"foreground\":" + std::to_string(attribute.foreground) +
@@ -117,8 +174,10 @@ extern "C" {
 // What the script needs to know to read the rest, as a JSON object: the
 // screen's rows and columns and the row of its key help, the fields of a
 // run, a cell and a glyph rectangle in their order, how many character codes
-// there are, the names of the states cascadixState gives, and the colours
-// of Normal and Reverse.
+// there are, the names of the states cascadixState gives, the colours
+// of Normal and Reverse, and the languages cascadixSetLanguage takes by
+// their place in the list (English first), each with its code and its own
+// name.
 const char* cascadixDescription() {
     static const std::string Description = [] {
         return "{\"rows\":" + std::to_string(TextScreen::Rows) +
@@ -130,7 +189,8 @@ const char* cascadixDescription() {
                ",\"glyphCodes\":" + std::to_string(GlyphCodes) +
                ",\"states\":" + jsonNames(StateNames) +
                ",\"normal\":" + jsonColours(cascadix::Normal) +
-               ",\"reverse\":" + jsonColours(cascadix::Reverse) + "}";
+               ",\"reverse\":" + jsonColours(cascadix::Reverse) +
+               ",\"languages\":" + jsonLanguages() + "}";
     }();
     return Description.c_str();
 }
@@ -345,6 +405,34 @@ const char* cascadixTimingVcd() {
 }
 int cascadixExportLength() {
     return static_cast<int>(program().exported.size());
+}
+
+// The language of the screens, the spoken sentence, the exports and the
+// page's texts from now on, by its place in the description's languages;
+// 1 when it is one, 0 (and no change) for any other number.  What the
+// screen shows already stays as it was drawn: the page starts the program
+// afresh in the new language at the step it showed (cascadixStartAt),
+// which starts predict mode's tally afresh too.
+int cascadixSetLanguage(int language) {
+    if (language < 0 || static_cast<std::size_t>(language) >= cascadix::LanguageCount) {
+        return 0;
+    }
+    cascadix::setLanguage(cascadix::Languages[static_cast<std::size_t>(language)].language);
+    return 1;
+}
+
+// The page's own texts in the language set, as a JSON object from each
+// text's name ("page more") to the text; English where a translation has
+// none.  The string stays until the next call.
+const char* cascadixPageTexts() {
+    static std::string texts;
+    std::string json = "{";
+    for (const PageText& page : PageTexts) {
+        json += json.size() > 1 ? "," : "";
+        json += jsonString(page.name) + ":" + jsonString(cascadix::text(page.id));
+    }
+    texts = std::move(json) + "}";
+    return texts.c_str();
 }
 
 }  // extern "C"

@@ -1,9 +1,10 @@
 // What the page's script calls in the WebAssembly module: one run of the
 // program driven by whole keys, each frame's changed cells laid out flat, the
 // colours and glyph shapes to paint them with, the screen as text or as an
-// SVG picture to keep (the step table and the value change dump too), and a
+// SVG picture to keep (the step table and the value change dump too), the
+// language of the screens and the page's own words in it, and a
 // description of all of it (sizes, the fields of a run and a cell, the
-// states) for the script to read.  Each function here
+// states, the languages) for the script to read.  Each function here
 // is exported from the module by its mark; the page calls nothing else.
 #pragma once
 
@@ -44,5 +45,7 @@ CASCADIX_EXPORT const char* cascadixScreenSvgLight();
 CASCADIX_EXPORT const char* cascadixTableCsv();
 CASCADIX_EXPORT const char* cascadixTimingVcd();
 CASCADIX_EXPORT int cascadixExportLength();
+CASCADIX_EXPORT int cascadixSetLanguage(int language);
+CASCADIX_EXPORT const char* cascadixPageTexts();
 
 }  // extern "C"

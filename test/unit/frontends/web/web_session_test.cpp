@@ -127,7 +127,8 @@ TEST(WebSession, StartsAtAStepInPredictModeAndSaysTheGuessesAnswer) {
 // What the script reads before anything else, written out: the screen's
 // size, the fields of runs, cells and glyph rectangles in the order the
 // other calls lay them out, the states by their numbers, the colours of
-// Normal and Reverse.
+// Normal and Reverse, the languages in the order cascadixSetLanguage takes
+// them.
 TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
     EXPECT_STREQ(cascadixDescription(),
                  "{\"rows\":25,\"columns\":80,\"helpLineRow\":25,"
@@ -136,7 +137,46 @@ TEST(WebSession, DescribesTheScreenAndItsMemoryToTheScript) {
                  "\"shapeFields\":[\"x\",\"y\",\"width\",\"height\",\"quarters\"],"
                  "\"glyphCodes\":256,\"states\":[\"title\",\"main\",\"ended\"],"
                  "\"normal\":{\"foreground\":7,\"background\":0},"
-                 "\"reverse\":{\"foreground\":0,\"background\":7}}");
+                 "\"reverse\":{\"foreground\":0,\"background\":7},"
+                 "\"languages\":[{\"code\":\"en\",\"name\":\"English\"},"
+                 "{\"code\":\"de\",\"name\":\"Deutsch\"},"
+                 "{\"code\":\"es\",\"name\":\"Espa\u00f1ol\"},"
+                 "{\"code\":\"fr\",\"name\":\"Fran\u00e7ais\"},"
+                 "{\"code\":\"it\",\"name\":\"Italiano\"}]}");
+}
+
+// The language by its place in the description: the page's texts and the
+// screens of a fresh run follow it; a number past the list changes nothing.
+TEST(WebSession, SetsTheLanguageOfThePageTextsAndOfAFreshRun) {
+    const std::string english = cascadixPageTexts();
+    EXPECT_EQ(
+        english.find("{\"page title\":\"CASCADIX: a four-bit ripple counter, step by step\","), 0U)
+        << english;
+    EXPECT_NE(english.find(",\"page copy text label\":\"Copy as text: the screen's characters to "
+                           "the clipboard\","),
+              std::string::npos);
+    EXPECT_EQ(english.find("help line"), std::string::npos)
+        << "the screens' texts are not the page's";
+    EXPECT_EQ(english.back(), '}');
+    ASSERT_EQ(cascadixSetLanguage(1), 1);
+    const std::string german = cascadixPageTexts();
+    EXPECT_NE(german.find("\"page more\":\"Mehr\""), std::string::npos) << german;
+    EXPECT_NE(german.find("\"page guess\":\"Tipp {digit}\""), std::string::npos) << german;
+    cascadixStartAt(0, 0);
+    cascadixFrame();
+    const std::string screen = cascadixScreenText();
+    EXPECT_NE(
+        screen.find(
+            " Esc: Titel,  Leertaste oder -> vor,  BS oder <- zur\u00fcck  Brackenhallowmirefield"),
+        std::string::npos)
+        << screen;
+    for (const int bad : {-1, 5, 1000}) {
+        EXPECT_EQ(cascadixSetLanguage(bad), 0) << bad;
+        EXPECT_EQ(std::string(cascadixPageTexts()), german) << bad;
+    }
+    ASSERT_EQ(cascadixSetLanguage(0), 1);
+    EXPECT_EQ(std::string(cascadixPageTexts()), english);
+    cascadixStart();
 }
 
 TEST(WebSession, FramesCarryOnlyTheChangedCellsAsShown) {
