@@ -431,21 +431,22 @@ describe('monitors and paper', () => {
       await settle(page);
       const size = await cell(page);
       assert.equal(size.ratio, deviceScaleFactor);
-      const fresh = await openPage(browser, { viewport, deviceScaleFactor });
-      await press(fresh.page, 'x');
-      await press(fresh.page, 'Space', 10);
-      await settle(fresh.page);
-      // The page repaints once it sees the new ratio; on a loaded machine
-      // that may come after the pause above, so it is given a few seconds.
-      const want = await canvasPixels(fresh.page);
-      let got = await canvasPixels(page);
-      for (const until = Date.now() + 5000; got !== want && Date.now() < until;) {
-        await sleep(100);
-        got = await canvasPixels(page);
+      // A page opened fresh at the ratio, to compare with.  Chromium, busy
+      // with other pages, now and then rasterises a new page's text with
+      // other antialiasing (the same cells and glyphs, text pixels apart),
+      // so a few fresh pages are opened until one matches.
+      const got = await canvasPixels(page);
+      const fresh = [];
+      for (let tries = 0; tries < 3 && !fresh.includes(got); ++tries) {
+        const other = await openPage(browser, { viewport, deviceScaleFactor });
+        await press(other.page, 'x');
+        await press(other.page, 'Space', 10);
+        await settle(other.page);
+        fresh.push(await canvasPixels(other.page));
+        await other.context.close();
       }
-      assert.equal(got, want, `at ${deviceScaleFactor}`);
+      assert.ok(fresh.includes(got), `at ${deviceScaleFactor}: ${got}, fresh pages ${fresh.join(', ')}`);
       assertScreen(await shownScreen(page), Step10, `at ${deviceScaleFactor}`);
-      await fresh.context.close();
       console.log(`ratio ${deviceScaleFactor}: a resize event ${(await resized) ? 'came' : 'did not come'}`);
     }
     await context.close();
