@@ -538,24 +538,27 @@ constexpr bool fits(const TextEntry& entry, std::string_view text) {
 
 // The entry of a PO file's context, or nothing for a context the program
 // has no text for.
-constexpr const TextEntry* entryNamed(std::string_view name) {
-    for (const TextEntry& entry : EnglishTexts) {
-        if (entry.name == name) {
-            return &entry;
+// (An index rather than a pointer: compared with null, a pointer is no
+// constant under the sanitizers' instrumentation.)
+inline constexpr std::size_t NoEntry = TextCount;
+constexpr std::size_t entryNamed(std::string_view name) {
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        if (EnglishTexts[i].name == name) {
+            return i;
         }
     }
-    return nullptr;
+    return NoEntry;
 }
 
 // Whether a PO file's entry translates a text the program has, as its
 // English stands now, and keeps that text's rule.
 constexpr bool isProgramText(std::string_view name, std::string_view english) {
-    const TextEntry* entry = entryNamed(name);
-    return entry != nullptr && entry->english == english;
+    const std::size_t entry = entryNamed(name);
+    return entry != NoEntry && EnglishTexts[entry].english == english;
 }
 constexpr bool fitsText(std::string_view name, std::string_view text) {
-    const TextEntry* entry = entryNamed(name);
-    return entry != nullptr && (text.empty() || fits(*entry, text));
+    const std::size_t entry = entryNamed(name);
+    return entry != NoEntry && (text.empty() || fits(EnglishTexts[entry], text));
 }
 
 }  // namespace text_rules
@@ -604,10 +607,10 @@ constexpr TextTable tableOf(const std::array<Translation, N>& translations) {
         }
     }
     for (const Translation& translation : translations) {
-        if (const TextEntry* entry = text_rules::entryNamed(translation.name);
-            entry != nullptr && !translation.text.empty() &&
-            (HasStandardOutput || entry->rule.fit != TextFit::Lines)) {
-            table[static_cast<std::size_t>(entry->id)] = translation.text;
+        if (const std::size_t at = text_rules::entryNamed(translation.name);
+            at != text_rules::NoEntry && !translation.text.empty() &&
+            (HasStandardOutput || EnglishTexts[at].rule.fit != TextFit::Lines)) {
+            table[at] = translation.text;
         }
     }
     return table;
