@@ -111,7 +111,7 @@ describe('the language menu', () => {
       assert.equal(promptOf(title), expected.prompt, `${code}: the title's prompt`);
       assert.deepEqual(title.cursor, { row: 25, column: 13 + [...expected.prompt].length + 1 },
         `${code}: the cursor after the prompt`);
-      assert.deepEqual(await pageTexts(page), { lang: code, menu: Menu.with(0, expected.automatic), chosen: code,
+      assert.deepEqual(await pageTexts(page), { lang: code, menu: [expected.automatic, ...Menu.slice(1)], chosen: code,
         ...Object.fromEntries(['title', 'proceed', 'more', 'automatic'].map((k) => [k, expected[k]])) }, code);
       // Every text of the page is its language's, none left as it was.
       const shown = await markedTexts(page);
