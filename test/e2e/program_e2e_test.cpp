@@ -532,7 +532,7 @@ TEST(ProgramOnTerminal, EveryLanguageMatchesItsGoldenScreens) {
         const auto step10 = screen_dump::readGoldenScreen(code + "/main_screen_step10.txt");
         ASSERT_TRUE(title && step10);
         EXPECT_EQ(awaitModel(session, *title), "");
-        session.send("x" + std::string(10, ' '));
+        session.send("x          ");  // any key, then ten steps
         EXPECT_EQ(awaitModel(session, *step10), "");
     }
 }
