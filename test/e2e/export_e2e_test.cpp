@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -304,6 +305,24 @@ Pixmap readPixmap(const std::string& ppm) {
     return pixmap;
 }
 
+// An SVG document as xmllint checks it and rsvg-convert draws it: its
+// pixels, or nothing (the failure recorded) when a tool refuses it.
+std::optional<Pixmap> renderSvg(const ScratchDirectory& scratch, const std::string& svg) {
+    const std::string svgFile = scratch.file("picture.svg", svg);
+    const PlainRun xml = runTool(XMLLINT, {"--noout", svgFile});
+    EXPECT_EQ(xml.status.shellStatus(), 0) << xml.errors;
+    const std::string pngFile = scratch.file("picture.png");
+    const PlainRun render = runTool(RSVG_CONVERT, {"-o", pngFile, svgFile});
+    EXPECT_EQ(render.status.shellStatus(), 0) << render.errors;
+    const PlainRun ppm = runTool(PNGTOPNM, {pngFile});
+    EXPECT_EQ(ppm.status.shellStatus(), 0) << ppm.errors;
+    if (xml.status.shellStatus() != 0 || render.status.shellStatus() != 0 ||
+        ppm.status.shellStatus() != 0) {
+        return std::nullopt;
+    }
+    return readPixmap(ppm.output);
+}
+
 // The cells a counter screen shows in reverse video after `step` steps
 // forward from the start: the timing diagram's cursor column, the first
 // column of each waveform picture, and the help line.
@@ -346,15 +365,9 @@ TEST(ExportPicture, ParsesAsXmlAndRendersReverseAndBlankCellsWhereTheTextHasThem
         SCOPED_TRACE("--screen " + c.screen);
         const PlainRun svg = runProgram({"--screen", c.screen, "--format", "svg"});
         ASSERT_EQ(svg.status.shellStatus(), 0);
-        const std::string svgFile = scratch.file("screen.svg", svg.output);
-        const PlainRun xml = runTool(XMLLINT, {"--noout", svgFile});
-        EXPECT_EQ(xml.status.shellStatus(), 0) << xml.errors;
-        const std::string pngFile = scratch.file("screen.png");
-        const PlainRun render = runTool(RSVG_CONVERT, {"-o", pngFile, svgFile});
-        ASSERT_EQ(render.status.shellStatus(), 0) << render.errors;
-        const PlainRun ppm = runTool(PNGTOPNM, {pngFile});
-        ASSERT_EQ(ppm.status.shellStatus(), 0) << ppm.errors;
-        const Pixmap picture = readPixmap(ppm.output);
+        const std::optional<Pixmap> rendered = renderSvg(scratch, svg.output);
+        ASSERT_TRUE(rendered.has_value());
+        const Pixmap& picture = *rendered;
         ASSERT_EQ(picture.width, 80 * CellWidth);
         ASSERT_EQ(picture.height, 25 * CellHeight);
 
@@ -732,15 +745,9 @@ TEST(ExportPicture, LightPaletteIsDarkInkOnWhitePaperWithReverseVideoApart) {
     const PlainRun svg = runProgram({"--screen", "5", "--format", "svg", "--palette", "light"});
     ASSERT_EQ(svg.status.shellStatus(), 0);
     EXPECT_NE(svg.output, golden("step5.svg"));
-    const std::string svgFile = scratch.file("light.svg", svg.output);
-    const PlainRun xml = runTool(XMLLINT, {"--noout", svgFile});
-    EXPECT_EQ(xml.status.shellStatus(), 0) << xml.errors;
-    const std::string pngFile = scratch.file("light.png");
-    const PlainRun render = runTool(RSVG_CONVERT, {"-o", pngFile, svgFile});
-    ASSERT_EQ(render.status.shellStatus(), 0) << render.errors;
-    const PlainRun ppm = runTool(PNGTOPNM, {pngFile});
-    ASSERT_EQ(ppm.status.shellStatus(), 0) << ppm.errors;
-    const Pixmap picture = readPixmap(ppm.output);
+    const std::optional<Pixmap> rendered = renderSvg(scratch, svg.output);
+    ASSERT_TRUE(rendered.has_value());
+    const Pixmap& picture = *rendered;
     ASSERT_EQ(picture.width, 80 * CellWidth);
     const auto pixelLuminance = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3;

@@ -161,6 +161,19 @@ std::string differences(const std::string& golden) {
 // the title screen drawn in a buffer of exactly that size; Esc there ends the
 // program, whose window then says so and waits.  A lone Shift does not close
 // it; a key does, and the program's status is 0.
+// cmd's prompt is on show again: a row of the shown window that ends in ">".
+bool promptShown() {
+    const ActiveBuffer buffer;
+    const SMALL_RECT window = buffer.info().srWindow;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+        const std::wstring text = rowText(buffer.handle(), row);
+        if (!text.empty() && text.back() == L'>') {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(ConsoleWindow, DoubleClickedItEnlargesTheWindowAndWaitsForAKeyAtTheEnd) {
     InANewConsole console(L"\"" + programPath() + L"\"", L"Double-clicked", 70, 20);
     ASSERT_TRUE(console.attach());
@@ -219,17 +232,6 @@ TEST(ConsoleWindow, InASmallWindowTheNoticeNamesTheWindow) {
     };
     EXPECT_TRUE(waitUntil(noticeShown)) << std::string(seen.begin(), seen.end());
     ASSERT_TRUE(console.type({key(VK_ESCAPE, 0)}));
-    const auto promptShown = [] {
-        const ActiveBuffer buffer;
-        const SMALL_RECT window = buffer.info().srWindow;
-        for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-            const std::wstring text = rowText(buffer.handle(), row);
-            if (!text.empty() && text.back() == L'>') {
-                return true;
-            }
-        }
-        return false;
-    };
     EXPECT_TRUE(waitUntil(promptShown)) << "the prompt after the program";
 }
 
@@ -270,17 +272,6 @@ TEST(ConsoleWindow, FromAPromptScrolledDownItDrawsInTheWindowWithNowhereToScroll
     EXPECT_GE(running.dwSize.Y, TextScreen::Rows) << geometry;
 
     ASSERT_TRUE(console.type({key(VK_ESCAPE, 0), key(VK_ESCAPE, 0)}));
-    const auto promptShown = [] {
-        const ActiveBuffer buffer;
-        const SMALL_RECT window = buffer.info().srWindow;
-        for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-            const std::wstring text = rowText(buffer.handle(), row);
-            if (!text.empty() && text.back() == L'>') {
-                return true;
-            }
-        }
-        return false;
-    };
     ASSERT_TRUE(waitUntil(promptShown)) << "the prompt after the program";
     const ActiveBuffer prompt;
     const SMALL_RECT window = prompt.info().srWindow;
