@@ -38,27 +38,16 @@ static_assert([] {
 }());
 static_assert(Prediction::MostGuesses == 99999);  // the five digits the tally's marks allow
 
-// `text` with every mark replaced by its number: the guessed, shown and
+// The text `id` with every mark replaced by its number: the guessed, shown and
 // counted values as hexadecimal digits, the tally in decimal.
-std::string filled(TextId id, const Prediction& prediction) {
-    const std::string_view words = text(id);
+std::string filledIn(TextId id, const Prediction& prediction) {
     const GuessOutcome outcome = prediction.outcome.value_or(GuessOutcome{});
-    const std::array<std::string, TextMarks.size()> numbers{
-        std::string(valueTexts(outcome.said).hexadecimal),
-        std::string(valueTexts(outcome.shown).hexadecimal),
-        std::string(valueTexts(countOfPulses(outcome.pulses)).hexadecimal),
-        std::to_string(prediction.right),
-        std::to_string(prediction.made),
-    };
-    std::string result(words);
-    for (std::size_t i = 0; i < TextMarks.size(); ++i) {
-        const std::string_view mark = TextMarks[i].name;
-        for (std::size_t at = result.find(mark); at != std::string::npos;
-             at = result.find(mark, at)) {
-            result.replace(at, mark.size(), numbers[i]);
-        }
-    }
-    return result;
+    return filled(text(id),
+                  {{"{said}", std::string(valueTexts(outcome.said).hexadecimal)},
+                   {"{shown}", std::string(valueTexts(outcome.shown).hexadecimal)},
+                   {"{count}", std::string(valueTexts(countOfPulses(outcome.pulses)).hexadecimal)},
+                   {"{right}", std::to_string(prediction.right)},
+                   {"{made}", std::to_string(prediction.made)}});
 }
 
 void writeLine(TextScreen& screen, std::string_view text) {
@@ -85,16 +74,16 @@ std::string predictionText(const Prediction& prediction) {
         const bool momentary = isMomentaryValue(outcome->shown, outcome->pulses);
         if (outcome->right()) {
             line =
-                filled(momentary ? TextId::PredictRightRipple : TextId::PredictRight, prediction);
+                filledIn(momentary ? TextId::PredictRightRipple : TextId::PredictRight, prediction);
         } else {
             line =
-                filled(momentary ? TextId::PredictWrongRipple : TextId::PredictWrong, prediction);
+                filledIn(momentary ? TextId::PredictWrongRipple : TextId::PredictWrong, prediction);
         }
     } else {
         line = text(TextId::PredictQuestion);
     }
     if (prediction.made > 0) {
-        line += filled(TextId::PredictTally, prediction);
+        line += filledIn(TextId::PredictTally, prediction);
     }
     return line;
 }
