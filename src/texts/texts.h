@@ -110,6 +110,7 @@ enum class TextId : std::uint8_t {
     TableYes,
     TableNo,
     SpokenStep,
+    SpokenNoPulse,
     SpokenOnePulse,
     SpokenPulses,
     SpokenCounter,
@@ -246,7 +247,7 @@ inline constexpr std::array<TextMark, 19> TextMarks{{
 // clang-format on
 
 // clang-format off
-inline constexpr std::array<TextEntry, 97> EnglishTexts{{
+inline constexpr std::array<TextEntry, 98> EnglishTexts{{
     // The title box's rows 17 and 22, centred between its frames, and the
     // prompt of row 25 from column 13 with the cursor one column after it.
     {TextId::TitleSubtitle, "title subtitle",
@@ -295,6 +296,7 @@ inline constexpr std::array<TextEntry, 97> EnglishTexts{{
     // pulses; the readout, and a momentary value's ripple.
     {TextId::SpokenStep, "spoken step", "Step {step}: clock {level}, {pulses} so far.",
      {TextFit::Free, 0}},
+    {TextId::SpokenNoPulse, "spoken no pulse", "0 clock pulses", {TextFit::Free, 0}},
     {TextId::SpokenOnePulse, "spoken one pulse", "1 clock pulse", {TextFit::Free, 0}},
     {TextId::SpokenPulses, "spoken pulses", "{n} clock pulses", {TextFit::Free, 0}},
     {TextId::SpokenCounter, "spoken counter",

@@ -66,8 +66,11 @@ constexpr Note Notes[] = {
     {"table header",
      "The step table (CSV): eleven column names separated by commas; none may hold a comma."},
     {"spoken step",
-     "The page's sentence for a screen reader; {pulses} is \"spoken one pulse\" or \"spoken "
-     "pulses\"."},
+     "The page's sentence for a screen reader; {pulses} is \"spoken no pulse\", \"spoken one "
+     "pulse\" or \"spoken pulses\"."},
+    {"spoken no pulse",
+     "Before the first pulse, at step 0: the number is 0, in the grammatical number your "
+     "language gives 0."},
     {"spoken counter",
      "The rest of the sentence; {ripple} is \"spoken ripple\" for a momentary value, else "
      "nothing."},

@@ -308,8 +308,11 @@ const char* cascadixAnnouncement() {
         const int step = p.session.loop().stepIndex();
         const int count = cascadix::countOfPulses(readout->clockCount);
         const cascadix::ValueTexts& value = cascadix::valueTexts(readout->value);
+        // No pulse has a text of its own: languages differ in the number
+        // they give 0 (French takes the singular, English the plural).
         const std::string pulses =
-            readout->clockCount == 1
+            readout->clockCount == 0 ? std::string(cascadix::text(TextId::SpokenNoPulse))
+            : readout->clockCount == 1
                 ? std::string(cascadix::text(TextId::SpokenOnePulse))
                 : cascadix::filled(cascadix::text(TextId::SpokenPulses),
                                    {{"{n}", std::to_string(readout->clockCount)}});

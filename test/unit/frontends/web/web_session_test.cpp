@@ -93,6 +93,36 @@ TEST(WebSession, StatesCursorAndReadoutThroughARun) {
     }
 }
 
+// The pulses in the sentence take the grammatical number of their language:
+// French gives 0 and 1 the singular, where English gives 0 the plural.
+TEST(WebSession, SaysThePulsesInTheNumberTheirLanguageGivesThem) {
+    struct Case {
+        int language;  // its place in the description's list
+        int step;
+        const char* announcement;
+    };
+    const Case cases[] = {
+        {3, 0,
+         "Pas 0 : signal d'horloge haut, 0 impulsion d'horloge jusqu'ici. Compteur 0000, "
+         "hexad\u00e9cimal 0, d\u00e9cimal 0."},
+        {3, 2,
+         "Pas 2 : signal d'horloge bas, 1 impulsion d'horloge jusqu'ici. Compteur 0001, "
+         "hexad\u00e9cimal 1, d\u00e9cimal 1."},
+        {3, 6,
+         "Pas 6 : signal d'horloge bas, 2 impulsions d'horloge jusqu'ici. Compteur 0010, "
+         "hexad\u00e9cimal 2, d\u00e9cimal 2."},
+        {0, 0,
+         "Step 0: clock high, 0 clock pulses so far. Counter 0000, hexadecimal 0, decimal 0."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(cascadixSetLanguage(c.language), 1);
+        cascadixStartAt(c.step, 0);
+        cascadixFrame();
+        EXPECT_EQ(std::string(cascadixAnnouncement()), c.announcement) << c.step;
+    }
+    cascadixStart();
+}
+
 // A link's options: the counter screen at a step, predict mode's line in
 // the spoken sentence, the switch; a step outside the steps is the title.
 TEST(WebSession, StartsAtAStepInPredictModeAndSaysTheGuessesAnswer) {
