@@ -50,9 +50,11 @@ std::string filledIn(TextId id, const Prediction& prediction) {
                    {"{made}", std::to_string(prediction.made)}});
 }
 
+// The text, then blanks to the line's end: counted in cells, since a letter
+// such as "ä" takes more than one byte.
 void writeLine(TextScreen& screen, std::string_view text) {
     std::string padded(text);
-    padded.resize(static_cast<std::size_t>(PredictionLineCells), ' ');
+    padded.append(static_cast<std::size_t>(PredictionLineCells) - cellCount(text), ' ');
     screen.setAttribute(Normal);
     screen.setPosition(PredictionLine.row, PredictionLine.column, false);
     screen.writeText(padded);

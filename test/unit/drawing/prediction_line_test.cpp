@@ -8,6 +8,7 @@
 
 #include "drawing/circuit_diagram.h"
 #include "screen/cp437.h"
+#include "texts/texts.h"
 
 namespace cascadix {
 namespace {
@@ -73,6 +74,31 @@ TEST(PredictionLine, FillsItsCellsAndLeavesTheRestOfTheScreen) {
     EXPECT_FALSE(screen.cursorVisible());
     erasePredictionLine(screen);
     EXPECT_EQ(screen.cells(), before.cells());
+}
+
+// The line owns its cells whatever its words: a text with letters of more
+// than one byte (French "après") still blanks every cell after it, so the
+// end of a longer line before it cannot stay behind.
+TEST(PredictionLine, BlanksEveryCellAfterItsWordsInEveryLanguage) {
+    for (const LanguageName& language : Languages) {
+        setLanguage(language.language);
+        TextScreen screen;
+        screen.setPosition(24, 12, false);
+        screen.writeText(std::string(69, '#'));
+        drawPredictionLine(screen, Prediction{});
+        const std::string text = predictionText(Prediction{});
+        int column = 12;
+        for (std::size_t pos = 0; pos < text.size(); ++column) {
+            EXPECT_EQ(screen.cell(24, column).character, nextCp437(text, pos))
+                << language.code << ", column " << column;
+        }
+        for (; column <= TextScreen::Columns; ++column) {
+            EXPECT_EQ(screen.cell(24, column).character, ' ')
+                << language.code << ", column " << column;
+        }
+    }
+    setLanguage(Language::English);
+    EXPECT_EQ(predictionText(Prediction{}), "What will the readout show next? Type 0-F.");
 }
 
 }  // namespace
