@@ -86,7 +86,6 @@ void ProgramLoop::handleKeys() {
 std::optional<KeyCommand> ProgramLoop::readKeyCommand() {
     for (std::optional<PcKey> key = keyboard_.pollKey(); key; key = keyboard_.pollKey()) {
         if (const std::optional<KeyCommand> command = commandForKey(*key)) {
-            guess_.reset();
             return command;
         }
         if (const std::optional<int> guess = guessForKey(*key); guess && predicting_) {
@@ -134,7 +133,6 @@ void ProgramLoop::titleKey(PcKey key) {
 void ProgramLoop::enterMainScreen() {
     buildMainScreen();
     stepIndex_ = 0;
-    guess_.reset();
     prediction_ = {};
     showStep();
     phase_ = Phase::Main;

@@ -75,7 +75,7 @@ class ProgramLoop {
     std::int16_t tickCount_ = 4;
     std::int16_t clockCount_ = 0;
     bool predicting_ = false;
-    std::optional<int> guess_;  // of the step being made
+    std::optional<int> guess_;  // of the step being made, until its step is shown
     Prediction prediction_;
 };
 

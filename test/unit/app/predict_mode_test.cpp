@@ -128,6 +128,20 @@ TEST(PredictMode, SwitchedOnAndOffOnTheCounterScreen) {
     EXPECT_EQ(predictionRow(session), Question) << "a new tally";
 }
 
+// The page's switch works on the title screen too: it leaves the title as it
+// is, and the counter screen entered next asks its question.
+TEST(PredictMode, SwitchedOnAtTheTitleLeavesItAndAsksOnTheCounterScreen) {
+    Session session;
+    const std::string title = screenText(session.screen(), 1, 25);
+    session.setPredicting(true);
+    EXPECT_EQ(screenText(session.screen(), 1, 25), title);
+    session.receiveKey(keys::Space);
+    EXPECT_EQ(predictionRow(session), Question);
+    session.receiveKey(keys::Esc);
+    session.setPredicting(false);
+    EXPECT_EQ(screenText(session.screen(), 1, 25), title);
+}
+
 TEST(PredictMode, WithoutItEveryDigitBeepsAndRow24StaysAsTheCircuitHasIt) {
     Session plain;
     Session guessing(predicting());
