@@ -669,6 +669,21 @@ TEST(ExportTiming, ValueChangeDumpIsTheCounterInGtkWavesConverters) {
     }
 }
 
+// The dump as written, byte for byte (the version aside): its declarations,
+// every value at time 0, then at each later time only what changes, the
+// times rising, and the closing time of the last step.  The tools above are
+// lenient (a dump without its $scope, or with every value at every time,
+// reads the same), so the text itself is pinned here.
+TEST(ExportTiming, ValueChangeDumpIsItsGoldenText) {
+    const PlainRun vcd = runProgram({"--timing", "--format", "vcd"});
+    ASSERT_EQ(vcd.status.shellStatus(), 0);
+    std::string expected = golden("timing.vcd");
+    const std::string placeholder = "cascadix VERSION";
+    ASSERT_EQ(expected.find(placeholder), 9U) << expected.substr(0, 80);
+    expected.replace(9, placeholder.size(), "cascadix " CASCADIX_VERSION);
+    EXPECT_EQ(screen_dump::describeDifferences(expected, vcd.output), "");
+}
+
 // sigrok-cli as Debian 12 and 13 have it (libsigrok 0.5.2) reads 1-bit
 // values only and stops at the first wider one, so it is given the dump
 // without the readout's lines: its header, time scale and wires as
