@@ -205,6 +205,23 @@ TEST(ProgramLoop, EscAtTheTitleEndsWithAClearedScreen) {
     }
 }
 
+// Keys that come together (typed ahead, or a paste): once Esc has ended the
+// program at the title, the keys after it are not read.
+TEST(ProgramLoop, KeysAfterTheEndingEscAreNotRead) {
+    TextScreen screen;
+    Keyboard keyboard;
+    ProgramLoop loop(screen, keyboard);
+    for (const PcKey key : {Esc, Esc, Space}) {
+        keyboard.press(key);
+    }
+    loop.handleKeys();
+    EXPECT_TRUE(loop.ended());
+    for (const Cell& cell : screen.cells()) {
+        ASSERT_EQ(cell, (Cell{' ', Normal}));
+    }
+    EXPECT_EQ(keyboard.pollKey(), std::optional<PcKey>(Esc)) << "the next key is still there";
+}
+
 TEST(ProgramLoop, TitleWaitsWithTheCursorShownAndConsumesItsKeySilently) {
     const LoopRun run = runScript(Keys{Right, Esc});
     ASSERT_EQ(run.shown.size(), 3u);  // title, step 0, title again
