@@ -147,6 +147,22 @@ export async function openPage(browser, options = {}) {
 // The button whose accessible name is `name`; null while it is hidden.
 // Chromium finds it through its accessibility tree; Firefox, whose tree
 // puppeteer cannot read, by the label that gives the name.
+// An init script for openPage: records each file the page hands the
+// browser to save (a click on an anchor with a download name), by name,
+// with its text.
+export const watchDownloads = () => {
+  window.saved = [];
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    const name = this.download;
+    if (name) { window.saved.push(fetch(this.href).then((r) => r.text()).then((text) => [name, text])); }
+    return click.call(this);
+  };
+};
+
+// The files saved so far, each as [name, text].
+export const savedFiles = (page) => page.evaluate(() => Promise.all(window.saved));
+
 export async function button(page, name) {
   if (!firefox) { return page.$(`::-p-aria([name="${name}"][role="button"])`); }
   const found = await page.evaluateHandle((wanted) => [...document.querySelectorAll('button')]

@@ -4,7 +4,9 @@
 // while the user steps, bad values, a reload, Back) and Copy link.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { button, firefox, golden, launchBrowser, openPage, pageUrl, settle, shownScreen, textOf } from './browser.mjs';
+import {
+  button, firefox, golden, launchBrowser, openPage, pageUrl, savedFiles, settle, shownScreen, textOf, watchDownloads,
+} from './browser.mjs';
 
 const { Title, Step1, Step10 } = golden;
 
@@ -381,18 +383,6 @@ describe('predict mode on a touch screen', () => {
 });
 
 describe('More', () => {
-  // Each file the page hands the browser to save, by name, with its text.
-  const watchDownloads = () => {
-    window.saved = [];
-    const click = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () {
-      const name = this.download;
-      window.saved.push(fetch(this.href).then((r) => r.text()).then((text) => [name, text]));
-      return click.call(this);
-    };
-  };
-  const saved = (page) => page.evaluate(() => Promise.all(window.saved));
-
   // The readout's vector at each time of a value change dump, from its
   // "#time" and "bN r" lines.
   function readoutAt(vcd, times) {
@@ -427,7 +417,7 @@ describe('More', () => {
     }
     await press(page, 'Escape');
     await (await button(page, 'Light picture: the screen in dark ink on white, for printing, as an SVG file')).click();
-    const files = await saved(page);
+    const files = await savedFiles(page);
     assert.deepEqual(files.map(([name]) => name),
       ['cascadix-table.csv', 'cascadix-timing.vcd', 'cascadix-step-29-light.svg', 'cascadix-title-light.svg']);
     const [[, csv], [, vcd], [, light], [, lightTitle]] = files;

@@ -11,7 +11,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  endedScreen, golden, launchBrowser, openPage, pagePath, printPdf, screenshot, setWindow, settle, shownScreen, sourceRoot,
+  endedScreen, golden, launchBrowser, openPage, pagePath, printPdf, savedFiles, screenshot, setWindow, settle, shownScreen,
+  sourceRoot, watchDownloads,
 } from './browser.mjs';
 
 const { Step0, Step1, Step9Back, Step10 } = golden;
@@ -534,16 +535,6 @@ describe('monitors and paper', () => {
 });
 
 describe('names', () => {
-  // Records the name of each file the page hands to the browser to save.
-  const watchDownloads = () => {
-    window.saved = [];
-    const click = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () {
-      if (this.download) { window.saved.push(this.download); }
-      return click.call(this);
-    };
-  };
-
   test('a saved picture is named for its screen, step 0 included, and Backup says what it does', async () => {
     const { context, page } = await openPage(browser, { initScript: watchDownloads });
     const backupName = () => page.evaluate(() => document.getElementById('key-backup').getAttribute('aria-label'));
@@ -557,7 +548,7 @@ describe('names', () => {
       for (const [key, times] of keys) { await press(page, key, times); }
       await settle(page);
       await page.click('#save-picture');
-      assert.equal(await page.evaluate(() => window.saved.at(-1)), name, label);
+      assert.equal((await savedFiles(page)).at(-1)[0], name, label);
       assert.match(await backupName(), backup, label);
     }
     await context.close();
